@@ -168,8 +168,9 @@ bool Daemon::Deliver(const alarms::Ring& ring, const alarms::LaunchCommand& laun
         lark_.Reset();
         delivered = StartLark(launch, message);
     }
-    auto late = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch()).count() -
-                ring.at * 1000;
+    auto late =
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch()).count() -
+        ring.at * 1000;
     Log("%s the ring of alarm %d (%lld ms after its instant)", delivered ? "delivered" : "could not deliver",
         ring.id, static_cast<long long>(late));
     if (delivered) {
@@ -204,8 +205,8 @@ int Daemon::Run(const std::function<void()>& ready) {
     posix::UniqueFd changes(::inotify_init1(IN_CLOEXEC | IN_NONBLOCK));
     posix::UniqueFd timer = MakeTimer();
     if (!changes || !timer ||
-        ::inotify_add_watch(changes.Get(), options_.dataDir.c_str(), IN_MOVED_TO | IN_CLOSE_WRITE | IN_DELETE) <
-            0) {
+        ::inotify_add_watch(changes.Get(), options_.dataDir.c_str(),
+                            IN_MOVED_TO | IN_CLOSE_WRITE | IN_DELETE) < 0) {
         Log("cannot watch %s: %s", options_.dataDir.c_str(), posix::ErrnoText().c_str());
         return 1;
     }
@@ -227,7 +228,8 @@ int Daemon::Run(const std::function<void()>& ready) {
             }
             continue;
         }
-        bool anyDelivered = std::ranges::any_of(contents.rings, [](const auto& r) { return r.deliveredAt.has_value(); });
+        bool anyDelivered =
+            std::ranges::any_of(contents.rings, [](const auto& r) { return r.deliveredAt.has_value(); });
         if (anyDelivered && !lark_) {
             // A Lark that runs already holds the delivered ring; keep watching it.
             if (auto fd = posix::ConnectLocal(options_.dataDir / alarms::kLarkSocketFile);
@@ -246,10 +248,11 @@ int Daemon::Run(const std::function<void()>& ready) {
                 Deliver(ring, contents.launch);
             } else if (ring.deliveredAt && !lark_) {
                 // Nobody holds it: after a restart of the daemon, or once Lark has ended.
-                auto entry = redeliverAt_
-                                 .try_emplace(ring.id,
-                                              std::max(*ring.deliveredAt + options_.redeliveryDelay.count(), now))
-                                 .first;
+                auto entry =
+                    redeliverAt_
+                        .try_emplace(ring.id,
+                                     std::max(*ring.deliveredAt + options_.redeliveryDelay.count(), now))
+                        .first;
                 if (entry->second <= now) {
                     Deliver(ring, contents.launch);
                 }

@@ -59,7 +59,8 @@ int Detach(const lark::alarmd::DaemonOptions& options) {
     ::dup2(null, STDIN_FILENO);
     ::dup2(null, STDOUT_FILENO);
     posix::EnsurePrivateDirectory(options.dataDir);
-    int log = ::open((options.dataDir / "alarmd.log").c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    int log =
+        ::open((options.dataDir / "alarmd.log").c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
     ::dup2(log >= 0 ? log : null, STDERR_FILENO);
     return lark::alarmd::RunDaemon(options, [&] {
         char byte = 1;

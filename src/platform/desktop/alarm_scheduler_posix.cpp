@@ -50,7 +50,9 @@ void UniqueFd::Reset(int fd) {
     fd_ = fd;
 }
 
-std::string ErrnoText() { return std::strerror(errno); }
+std::string ErrnoText() {
+    return std::strerror(errno);
+}
 
 void EnsurePrivateDirectory(const std::filesystem::path& dir) {
     std::error_code error;

@@ -40,9 +40,9 @@ std::string Serialise(const StoreContents& contents) {
         entry["deliveredAt"] = ring.deliveredAt ? ordered_json(*ring.deliveredAt) : ordered_json(nullptr);
         rings.push_back(std::move(entry));
     }
-    ordered_json json{{"rings", std::move(rings)},
-                      {"launch",
-                       {{"program", contents.launch.program}, {"arguments", contents.launch.arguments}}}};
+    ordered_json json{
+        {"rings", std::move(rings)},
+        {"launch", {{"program", contents.launch.program}, {"arguments", contents.launch.arguments}}}};
     return json.dump(2) + "\n";
 }
 
@@ -59,7 +59,9 @@ void StoreContents::Put(Ring ring) {
     rings.insert(at, ring);
 }
 
-bool StoreContents::Remove(int id) { return std::erase_if(rings, [id](const Ring& r) { return r.id == id; }) > 0; }
+bool StoreContents::Remove(int id) {
+    return std::erase_if(rings, [id](const Ring& r) { return r.id == id; }) > 0;
+}
 
 RingStore::RingStore(std::filesystem::path dataDir) : dir_(std::move(dataDir)) {}
 

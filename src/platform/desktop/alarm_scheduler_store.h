@@ -21,7 +21,7 @@ inline constexpr char kDaemonProgram[] = "lark-alarmd";
 
 struct Ring {
     int id = 0;
-    std::int64_t at = 0;                     // Unix seconds
+    std::int64_t at = 0;                      // Unix seconds
     std::optional<std::int64_t> deliveredAt;  // set once it has been handed to Lark
 };
 

@@ -89,9 +89,8 @@ void SingleInstance::Listen(device::MessageSink& messages, std::function<void()>
                        *pendingRing_});
     }
     pendingRing_.reset();
-    thread_ = std::jthread([this, &messages, raise = std::move(raise)](std::stop_token stop) {
-        Serve(stop, messages, raise);
-    });
+    thread_ = std::jthread(
+        [this, &messages, raise = std::move(raise)](std::stop_token stop) { Serve(stop, messages, raise); });
 }
 
 void SingleInstance::Serve(std::stop_token stop, device::MessageSink& messages,
@@ -105,8 +104,8 @@ void SingleInstance::Serve(std::stop_token stop, device::MessageSink& messages,
             }
             posix::SendLine(fd, protocol::kOk);
         } else if (line.starts_with(protocol::kRingPrefix) && IsRingRecord(record)) {
-            messages.Post(
-                {std::string(device::kAlarmReceiverObject), std::string(device::kAlarmReceiveMethod), record});
+            messages.Post({std::string(device::kAlarmReceiverObject),
+                           std::string(device::kAlarmReceiveMethod), record});
             if (raise) {
                 raise();
             }
@@ -126,7 +125,8 @@ void SingleInstance::Serve(std::stop_token stop, device::MessageSink& messages,
             continue;
         }
         if (entries[0].revents & POLLIN) {
-            posix::UniqueFd client(::accept4(listener_.Get(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
+            posix::UniqueFd client(
+                ::accept4(listener_.Get(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
             if (client && posix::PeerIsSameUser(client.Get())) {
                 int fd = client.Get();
                 clients.emplace(fd, std::make_pair(std::move(client), std::string()));

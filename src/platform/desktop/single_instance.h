@@ -14,9 +14,9 @@
 #include <string>
 #include <thread>
 
-#include "platform/device/messages.h"
 #include "platform/desktop/alarm_scheduler_posix.h"
 #include "platform/desktop/single_instance_protocol.h"
+#include "platform/device/messages.h"
 
 namespace lark::desktop {
 

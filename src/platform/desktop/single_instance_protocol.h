@@ -14,6 +14,8 @@ inline constexpr std::string_view kWatch = "watch";
 inline constexpr std::string_view kOk = "ok";
 inline constexpr std::string_view kRingPrefix = "ring ";
 
-inline std::string Ring(std::string_view record) { return std::string(kRingPrefix) + std::string(record); }
+inline std::string Ring(std::string_view record) {
+    return std::string(kRingPrefix) + std::string(record);
+}
 
 }  // namespace lark::desktop::protocol
