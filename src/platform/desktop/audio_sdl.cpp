@@ -2,6 +2,8 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -121,6 +123,49 @@ device::AudioClip ReadWavFile(const std::filesystem::path& path) {
         throw NativeError("WAV: cannot open " + path.string());
     std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     return DecodeWav(bytes, path.stem().string());
+}
+
+void WriteWavFile(const std::filesystem::path& path, const device::AudioClip& clip) {
+    constexpr std::uint32_t kHeaderAfterSize = 36;
+    constexpr float kFullScale = 32767.0f;
+    std::vector<std::uint8_t> bytes;
+    auto put = [&bytes](std::uint32_t value, int size) {
+        for (int i = 0; i < size; ++i)
+            bytes.push_back(static_cast<std::uint8_t>((value >> (8 * i)) & 0xFF));
+    };
+    auto tag = [&bytes](const char* text) { bytes.insert(bytes.end(), text, text + 4); };
+    auto channels = static_cast<std::uint32_t>(clip.channels);
+    auto rate = static_cast<std::uint32_t>(clip.rate);
+    auto dataBytes = static_cast<std::uint32_t>(clip.samples.size() * 2);
+    tag("RIFF");
+    put(kHeaderAfterSize + dataBytes, 4);
+    tag("WAVE");
+    tag("fmt ");
+    put(16, 4);
+    put(1, 2);
+    put(channels, 2);
+    put(rate, 4);
+    put(rate * channels * 2, 4);
+    put(channels * 2, 2);
+    put(16, 2);
+    tag("data");
+    put(dataBytes, 4);
+    for (float s : clip.samples) {
+        auto value = static_cast<std::int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * kFullScale));
+        put(static_cast<std::uint16_t>(value), 2);
+    }
+    auto temporary = path;
+    temporary += ".part";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        if (!out.flush())
+            throw NativeError("WAV: cannot write " + path.string());
+    }
+    std::error_code error;
+    std::filesystem::rename(temporary, path, error);
+    if (error)
+        throw NativeError("WAV: cannot write " + path.string() + ": " + error.message());
 }
 
 }  // namespace lark::desktop
