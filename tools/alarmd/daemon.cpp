@@ -15,6 +15,7 @@
 #include <ctime>
 #include <map>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -73,6 +74,25 @@ void Arm(int timer, std::optional<std::int64_t> at) {
         flags = TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET;
     }
     ::timerfd_settime(timer, flags, &spec, nullptr);
+}
+
+// Drains the folder's events; true when one of them replaced or removed the store.
+bool StoreChanged(int changes) {
+    bool changed = false;
+    alignas(inotify_event) char buffer[4096];
+    for (;;) {
+        ssize_t n = ::read(changes, buffer, sizeof buffer);
+        if (n <= 0) {
+            return changed;
+        }
+        for (ssize_t offset = 0; offset < n;) {
+            auto* event = reinterpret_cast<const inotify_event*>(buffer + offset);
+            if (event->len > 0 && std::string_view(event->name) == alarms::kStoreFile) {
+                changed = true;
+            }
+            offset += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        }
+    }
 }
 
 void ReapChildren() {
@@ -205,8 +225,7 @@ int Daemon::Run(const std::function<void()>& ready) {
     posix::UniqueFd changes(::inotify_init1(IN_CLOEXEC | IN_NONBLOCK));
     posix::UniqueFd timer = MakeTimer();
     if (!changes || !timer ||
-        ::inotify_add_watch(changes.Get(), options_.dataDir.c_str(),
-                            IN_MOVED_TO | IN_CLOSE_WRITE | IN_DELETE) < 0) {
+        ::inotify_add_watch(changes.Get(), options_.dataDir.c_str(), IN_MOVED_TO | IN_DELETE) < 0) {
         Log("cannot watch %s: %s", options_.dataDir.c_str(), posix::ErrnoText().c_str());
         return 1;
     }
@@ -270,18 +289,23 @@ int Daemon::Run(const std::function<void()>& ready) {
         }
         Arm(timer.Get(), next);
 
+        // Wait until the store is replaced, the timer fires (or the clock is set), or Lark ends. Other
+        // files of the folder come and go without waking the loop.
         std::vector<pollfd> entries{{changes.Get(), POLLIN, 0}, {timer.Get(), POLLIN, 0}};
         if (lark_) {
             entries.push_back({lark_.Get(), POLLIN, 0});
         }
-        if (::poll(entries.data(), entries.size(), -1) < 0) {
-            continue;
+        bool storeChanged = false;
+        bool timerFired = false;
+        while (!storeChanged && !timerFired && !(lark_ && entries[2].revents)) {
+            if (::poll(entries.data(), entries.size(), -1) < 0) {
+                continue;
+            }
+            storeChanged = StoreChanged(changes.Get());
+            std::uint64_t expirations;
+            // ECANCELED when the clock was set: recompute all the same.
+            timerFired = ::read(timer.Get(), &expirations, sizeof expirations) > 0 || errno == ECANCELED;
         }
-        char buffer[4096];
-        while (::read(changes.Get(), buffer, sizeof buffer) > 0) {
-        }
-        std::uint64_t expirations;
-        [[maybe_unused]] auto ignored = ::read(timer.Get(), &expirations, sizeof expirations);
         if (lark_ && (entries[2].revents & (POLLIN | POLLHUP | POLLERR))) {
             // Lark sends nothing unasked, so this is its end.
             lark_.Reset();

@@ -169,17 +169,21 @@ std::optional<RecordLock> RecordLock::TryAcquire(const std::filesystem::path& pa
 }
 
 bool RecordLock::IsHeld(const std::filesystem::path& path) {
+    return Holder(path).has_value();
+}
+
+std::optional<int> RecordLock::Holder(const std::filesystem::path& path) {
     UniqueFd fd(::open(path.c_str(), O_RDWR | O_CLOEXEC));
     if (!fd) {
-        return false;
+        return std::nullopt;
     }
     struct flock lock{};
     lock.l_type = F_WRLCK;
     lock.l_whence = SEEK_SET;
-    if (::fcntl(fd.Get(), F_GETLK, &lock) != 0) {
-        return false;
+    if (::fcntl(fd.Get(), F_GETLK, &lock) != 0 || lock.l_type == F_UNLCK) {
+        return std::nullopt;
     }
-    return lock.l_type != F_UNLCK;
+    return lock.l_pid;
 }
 
 UniqueFd ListenLocal(const std::filesystem::path& path) {

@@ -59,6 +59,8 @@ public:
     static std::optional<RecordLock> TryAcquire(const std::filesystem::path& path);
     // Whether some process holds the lock on that file.
     static bool IsHeld(const std::filesystem::path& path);
+    // The process id of the holder, if any.
+    static std::optional<int> Holder(const std::filesystem::path& path);
     void Release() { fd_.Reset(); }
 
 private:
