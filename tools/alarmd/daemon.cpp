@@ -1,7 +1,6 @@
 #include "daemon.h"
 
 #include <poll.h>
-#include <spawn.h>
 #include <sys/inotify.h>
 #include <sys/timerfd.h>
 #include <sys/wait.h>
@@ -23,8 +22,6 @@
 #include "platform/desktop/alarm_scheduler_posix.h"
 #include "platform/desktop/alarm_scheduler_store.h"
 #include "platform/desktop/single_instance_protocol.h"
-
-extern char** environ;
 
 namespace lark::alarmd {
 namespace {
@@ -133,19 +130,13 @@ bool Daemon::StartLark(const alarms::LaunchCommand& launch, const std::string& m
     std::vector<std::string> arguments{launch.program};
     arguments.insert(arguments.end(), launch.arguments.begin(), launch.arguments.end());
     arguments.insert(arguments.end(), {desktop::protocol::kAlarmRingArgument, message});
-    std::vector<char*> argv;
-    for (auto& argument : arguments) {
-        argv.push_back(argument.data());
-    }
-    argv.push_back(nullptr);
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
-    pid_t pid = 0;
-    int result = ::posix_spawn(&pid, launch.program.c_str(), nullptr, &attributes, argv.data(), environ);
-    posix_spawnattr_destroy(&attributes);
-    if (result != 0) {
-        Log("cannot start %s: %s", launch.program.c_str(), std::strerror(result));
+    std::optional<posix::ChildProcess> lark;
+    try {
+        auto options = posix::ChildProcess::WithArguments(arguments);
+        options.newSession = true;
+        lark.emplace(options);
+    } catch (const std::exception& error) {
+        Log("%s", error.what());
         return false;
     }
     // Lark has the ring from its command line; the connection only tells us when it ends.
@@ -155,17 +146,19 @@ bool Daemon::StartLark(const alarms::LaunchCommand& launch, const std::string& m
             if (posix::SendLine(fd.Get(), desktop::protocol::kWatch) &&
                 posix::ReadLine(fd.Get(), kLarkAnswerTimeout) == desktop::protocol::kOk) {
                 lark_ = std::move(fd);
+                lark->Release();
                 return true;
             }
         }
-        int status = 0;
-        if (::waitpid(pid, &status, WNOHANG) == pid) {
-            Log("Lark ended before it answered (status %d)", status);
+        if (auto status = lark->Wait(0ms)) {
+            Log("Lark ended before it answered (status %d)", *status);
             return false;
         }
         std::this_thread::sleep_for(kConnectRetry);
     }
     Log("Lark did not answer within %lld s", static_cast<long long>(kLarkStartTimeout.count()));
+    // It may still be starting; it has the ring, and ReapChildren collects it later.
+    lark->Release();
     return false;
 }
 
