@@ -311,11 +311,21 @@ private:
         return bytes;
     }
 
-    static int OnProgress(void* self, curl_off_t total, curl_off_t, curl_off_t, curl_off_t) {
+    // Called at least once a second. curl's own low-speed limit averages over several seconds, so
+    // a stall is measured here: no new byte for the stall time ends the transfer.
+    static int OnProgress(void* self, curl_off_t total, curl_off_t now, curl_off_t, curl_off_t) {
         auto* request = static_cast<CurlRequest*>(self);
         if (total > 0) {
             std::lock_guard lock(request->mutex_);
             request->expected_ = static_cast<std::uint64_t>(total);
+        }
+        auto clock = std::chrono::steady_clock::now();
+        if (now != request->lastBytes_ || request->lastChange_ == std::chrono::steady_clock::time_point{}) {
+            request->lastBytes_ = now;
+            request->lastChange_ = clock;
+        } else if (clock - request->lastChange_ > request->options_.stallTimeout) {
+            request->stalled_ = true;
+            return 1;
         }
         return request->cancelled_ ? 1 : 0;
     }
@@ -363,7 +373,13 @@ private:
         CURLcode result = curl_easy_perform(curl);
         curl_easy_cleanup(curl);
         std::string error;
-        if (result == CURLE_ABORTED_BY_CALLBACK) {
+        if (result == CURLE_ABORTED_BY_CALLBACK && stalled_) {
+            error =
+                "The transfer stalled for longer than " +
+                std::to_string(
+                    std::chrono::duration_cast<std::chrono::milliseconds>(options_.stallTimeout).count()) +
+                " ms";
+        } else if (result == CURLE_ABORTED_BY_CALLBACK) {
             error = "Request aborted";
         } else if (result != CURLE_OK) {
             error = *errorText ? std::string(errorText) : std::string(curl_easy_strerror(result));
@@ -389,6 +405,10 @@ private:
     std::uint64_t expected_ = 0;
     std::atomic<bool> cancelled_{false};
     std::ofstream out_;
+    // Touched only by the transfer's own thread.
+    curl_off_t lastBytes_ = 0;
+    std::chrono::steady_clock::time_point lastChange_;
+    bool stalled_ = false;
 };
 
 CurlWeb::CurlWeb() {
