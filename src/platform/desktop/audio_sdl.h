@@ -32,6 +32,8 @@ private:
 // Decodes a RIFF WAVE file (PCM of 8 to 32 bits, float, ADPCM, mu-law, A-law). Throws NativeError.
 device::AudioClip DecodeWav(std::span<const std::uint8_t> bytes, std::string name = {});
 device::AudioClip ReadWavFile(const std::filesystem::path& path);
+// Mono at `rate`, averaging the channels and, when going down, the frames in between.
+device::AudioClip ResampleMono(const device::AudioClip& clip, int rate);
 // Writes the clip as 16-bit PCM WAV, through a temporary name, so that the file appears whole.
 // Throws NativeError.
 void WriteWavFile(const std::filesystem::path& path, const device::AudioClip& clip);
