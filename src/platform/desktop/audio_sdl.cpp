@@ -91,6 +91,10 @@ void SdlAudioUse::Rescan() {
     InitLocked();
 }
 
+void SdlAudioUse::ForgetThread() {
+    SDL_TLSCleanup();
+}
+
 device::AudioClip DecodeWav(std::span<const std::uint8_t> bytes, std::string name) {
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!stream)

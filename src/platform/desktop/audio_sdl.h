@@ -24,6 +24,9 @@ public:
     // Starts the subsystem again when no device is open, so that a sound server which started
     // after Lark is found.
     static void Rescan();
+    // SDL keeps per-thread state (its error text) for threads it did not make; a worker of ours
+    // that has called SDL gives it back with this before it ends.
+    static void ForgetThread();
 
 private:
     bool ready = false;

@@ -153,7 +153,10 @@ struct DesktopRecogniser::Decoder {
 
 DesktopRecogniser::DesktopRecogniser(device::MessageSink& sink, device::Clock& clock, RecogniserSetup setup)
     : sink(sink), clock(clock), setup(std::move(setup)) {
-    worker = std::jthread([this](std::stop_token stop) { Loop(stop); });
+    worker = std::jthread([this](std::stop_token stop) {
+        Loop(stop);
+        SdlAudioUse::ForgetThread();
+    });
 }
 
 DesktopRecogniser::~DesktopRecogniser() {

@@ -82,7 +82,10 @@ DesktopSpeechEngine::DesktopSpeechEngine(device::MessageSink& sink, device::Cloc
     if (!setup.fetch)
         setup.fetch = FetchLocalFile;
     std::filesystem::create_directories(setup.privatePath / "tts");
-    synthesisWorker = std::jthread([this](std::stop_token stop) { SynthesisLoop(stop); });
+    synthesisWorker = std::jthread([this](std::stop_token stop) {
+        SynthesisLoop(stop);
+        SdlAudioUse::ForgetThread();
+    });
     downloadWorker = std::jthread([this](std::stop_token stop) { DownloadLoop(stop); });
 }
 
