@@ -53,6 +53,80 @@ std::string WholeTag(const std::string& text) {
     return {};
 }
 
+bool IsPunctuation(const std::string& text) {
+    static const std::vector<std::string> kMarks = {"、", "。", "！", "？", "…", "〜", "ー",
+                                                    "!",  "?",  ",",  ".",  " ", "♪",  "☆"};
+    std::size_t at = 0;
+    while (at < text.size()) {
+        auto mark = std::find_if(kMarks.begin(), kMarks.end(),
+                                 [&](const std::string& m) { return text.compare(at, m.size(), m) == 0; });
+        if (mark == kMarks.end()) {
+            return false;
+        }
+        at += mark->size();
+    }
+    return true;
+}
+
+// "おはよう、{name}！" gives "おはよう、" and "{name}！"'s parts: every tag stands alone, and a piece
+// that is only punctuation joins the text before it (or after it), since it cannot be spoken alone.
+std::vector<std::string> SplitAtTags(const std::string& text) {
+    std::vector<std::string> pieces;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        auto open = text.find('{', at);
+        if (open == std::string::npos) {
+            pieces.push_back(text.substr(at));
+            break;
+        }
+        if (open > at) {
+            pieces.push_back(text.substr(at, open - at));
+        }
+        auto close = text.find('}', open);
+        if (close == std::string::npos) {
+            pieces.push_back(text.substr(open));
+            break;
+        }
+        pieces.push_back(text.substr(open, close - open + 1));
+        at = close + 1;
+    }
+    std::vector<std::string> merged;
+    for (auto& piece : pieces) {
+        if (IsPunctuation(piece)) {
+            if (!merged.empty() && WholeTag(merged.back()).empty()) {
+                merged.back() += piece;
+                continue;
+            }
+            if (&piece != &pieces.back() && WholeTag(*(&piece + 1)).empty()) {
+                *(&piece + 1) = piece + *(&piece + 1);
+                continue;
+            }
+            if (!merged.empty()) {
+                continue;  // between two tags: shown in the line's text, not spoken
+            }
+        }
+        merged.push_back(piece);
+    }
+    return merged;
+}
+
+std::string StripReadings(const std::string& text) {
+    std::string out;
+    std::size_t at = 0;
+    while (true) {
+        auto open = text.find("《", at);
+        out += text.substr(at, open == std::string::npos ? std::string::npos : open - at);
+        if (open == std::string::npos) {
+            return out;
+        }
+        auto close = text.find("》", open);
+        if (close == std::string::npos) {
+            return out;
+        }
+        at = close + std::string("》").size();
+    }
+}
+
 // Reads a cue such as "face=smile@200" into the phrase; gives false when it is not one.
 bool ReadOption(const std::string& word, LineSource& line, std::string& error) {
     std::size_t phrase = 0;
@@ -116,25 +190,6 @@ bool ReadOption(const std::string& word, LineSource& line, std::string& error) {
 
 }  // namespace
 
-std::string LineSource::Text() const {
-    std::string text;
-    for (const auto& p : phrases) {
-        text += p.text;
-    }
-    return text;
-}
-
-std::string LineSource::English() const {
-    std::string text;
-    for (const auto& p : phrases) {
-        if (!text.empty() && !p.english.empty() && text.back() != ' ') {
-            text += ' ';
-        }
-        text += p.english;
-    }
-    return text;
-}
-
 LineFile ParseLineFile(const std::filesystem::path& path, const std::string& text,
                        const std::string& shownPath, std::vector<Fault>& faults) {
     LineFile file;
@@ -182,10 +237,22 @@ LineFile ParseLineFile(const std::filesystem::path& path, const std::string& tex
                 fault("'@' needs a situation key, or '-' for lines that only follow others");
                 continue;
             }
-            situation = words[0] == "-" ? "" : words[0];
+            // A key may hold spaces ("98_Fallback Intent"); options come after it.
+            std::size_t keyWords = 0;
+            while (keyWords < words.size() && words[keyWords].find('=') == std::string::npos &&
+                   words[keyWords] != "skipohayou") {
+                ++keyWords;
+            }
+            situation.clear();
+            for (std::size_t i = 0; i < keyWords; ++i) {
+                situation += (i ? " " : "") + words[i];
+            }
+            if (situation == "-") {
+                situation.clear();
+            }
             costumes.clear();
             skipOhayou = false;
-            for (std::size_t i = 1; i < words.size(); ++i) {
+            for (std::size_t i = keyWords; i < words.size(); ++i) {
                 if (words[i].starts_with("costume=")) {
                     costumes = Split(words[i].substr(8), ",");
                 } else if (words[i] == "skipohayou") {
@@ -224,9 +291,34 @@ LineFile ParseLineFile(const std::filesystem::path& path, const std::string& tex
         entry.category = category;
         entry.categoryOrder = categoryOrder;
         bool allSynthesised = !cells[0].empty() && cells[0].front() == '~';
-        entry.id = allSynthesised ? cells[0].substr(1) : cells[0];
+        bool command = !cells[0].empty() && cells[0].front() == '!';
+        entry.id = allSynthesised || command ? cells[0].substr(1) : cells[0];
         if (entry.id.empty() || !std::all_of(entry.id.begin(), entry.id.end(), IsIdChar)) {
             fault("the line id '" + entry.id + "' may hold only letters, digits, '_', '-' and '.'");
+            continue;
+        }
+        if (command) {
+            // A voice command: the router gets the line's text; nothing is spoken.
+            static const std::vector<std::string> kTags = {
+                "Home", "UserSetting",        "LanguageSetting", "Help",  "News",
+                "Item", "CharacterSelection", "AlarmSetting",    "Timer", "StopWatch"};
+            auto colon = cells[1].find(':');
+            bool known = cells[1].size() > 2 && cells[1].front() == '[' && cells[1].back() == ']' &&
+                         colon != std::string::npos &&
+                         std::find(kTags.begin(), kTags.end(), cells[1].substr(1, colon - 1)) != kTags.end();
+            if (!known) {
+                fault("the command '" + cells[1] + "' is not '[Tag:value]' with a tag the router knows");
+                continue;
+            }
+            entry.text = cells[1];
+            entry.english = cells[2];
+            PhraseSource phrase;
+            phrase.synthesised = true;
+            phrase.tag = "{VoiceInterface}";
+            phrase.text = cells[1];
+            phrase.english = cells[2];
+            entry.phrases.push_back(std::move(phrase));
+            file.lines.push_back(std::move(entry));
             continue;
         }
         auto japanese = Split(cells[1], " / ");
@@ -238,22 +330,34 @@ LineFile ParseLineFile(const std::filesystem::path& path, const std::string& tex
         }
         bool bad = false;
         for (std::size_t i = 0; i < japanese.size(); ++i) {
-            PhraseSource phrase;
-            phrase.text = japanese[i];
-            auto open = phrase.text.find("《");
-            if (open != std::string::npos && phrase.text.ends_with("》")) {
-                phrase.reading = phrase.text.substr(open + std::string("《").size());
-                phrase.reading.resize(phrase.reading.size() - std::string("》").size());
-                phrase.text = phrase.text.substr(0, open);
-            }
-            phrase.english = english[i];
-            phrase.tag = WholeTag(phrase.text);
-            phrase.synthesised = allSynthesised || phrase.text.find('{') != std::string::npos;
-            if (phrase.text.empty()) {
+            if (japanese[i].empty()) {
                 fault("line '" + entry.id + "' has an empty phrase");
                 bad = true;
+                continue;
             }
-            entry.phrases.push_back(std::move(phrase));
+            entry.text += StripReadings(japanese[i]);
+            if (!entry.english.empty() && !english[i].empty()) {
+                entry.english += ' ';
+            }
+            entry.english += english[i];
+            bool first = true;
+            for (auto& piece : SplitAtTags(japanese[i])) {
+                PhraseSource phrase;
+                phrase.text = piece;
+                auto open = phrase.text.find("《");
+                if (open != std::string::npos && phrase.text.ends_with("》")) {
+                    phrase.reading = phrase.text.substr(open + std::string("《").size());
+                    phrase.reading.resize(phrase.reading.size() - std::string("》").size());
+                    phrase.text = phrase.text.substr(0, open);
+                }
+                phrase.tag = WholeTag(phrase.text);
+                phrase.synthesised = allSynthesised || !phrase.tag.empty();
+                if (first) {
+                    phrase.english = english[i];
+                    first = false;
+                }
+                entry.phrases.push_back(std::move(phrase));
+            }
         }
         if (bad) {
             continue;

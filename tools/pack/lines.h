@@ -45,10 +45,12 @@ struct LineSource {
     int categoryOrder = 0;
     std::string next;  // id of the line that follows
     std::vector<PhraseSource> phrases;
+    std::string text;     // the whole line as shown, Japanese
+    std::string english;  // and English
     std::string where;
 
-    std::string Text() const;
-    std::string English() const;
+    const std::string& Text() const { return text; }
+    const std::string& English() const { return english; }
 };
 
 enum class LineFileKind { Voice, Costume, AlarmSet, Monthly };

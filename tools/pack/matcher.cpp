@@ -62,26 +62,12 @@ std::string Matcher::Spoken(const std::string& sample) {
 }
 
 std::string Matcher::Reading(const std::string& sample) {
-    // "七時《しちじ》に" reads "しちじに": a reading replaces the characters before it back to the last
-    // kana, so authors mark only the kanji they need to.
-    QString text = QString::fromStdString(sample);
-    QString out;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == QChar(0x300A)) {
-            auto close = text.indexOf(QChar(0x300B), i);
-            if (close < 0) {
-                break;
-            }
-            while (!out.isEmpty() && IsKanji(out.back().unicode())) {
-                out.chop(1);
-            }
-            out += text.mid(i + 1, close - i - 1);
-            i = close;
-        } else {
-            out += text[i];
-        }
+    auto open = sample.find("《");
+    auto close = sample.rfind("》");
+    if (open == std::string::npos || close == std::string::npos || close < open) {
+        return sample;
     }
-    return out.toStdString();
+    return sample.substr(open + std::string("《").size(), close - open - std::string("《").size());
 }
 
 std::string Matcher::LookUp(const std::string& input) const {

@@ -15,7 +15,7 @@ public:
     // The key of the best intent for the text, or empty.
     std::string LookUp(const std::string& text) const;
 
-    // Samples may carry a reading for the recogniser: "七時《しちじ》に起こして".
+    // A sample may end in its reading for the recogniser: "七時に起こして《しちじにおこして》".
     static std::string Spoken(const std::string& sample);
     static std::string Reading(const std::string& sample);
 

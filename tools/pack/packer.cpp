@@ -404,9 +404,8 @@ private:
             if (line.situation == kCountingSituation) {
                 auto text = line.Text();
                 for (int i = 1; i <= 5; ++i) {
-                    if (text.find("[" + std::to_string(i) + "]") == std::string::npos &&
-                        text.find('[') == std::string::npos) {
-                        Fail(line.where, "the counting line needs five bracketed parts");
+                    if (text.find("[" + std::to_string(i) + "]") == std::string::npos) {
+                        Fail(line.where, "the counting line needs the parts [1] to [5]");
                         break;
                     }
                 }

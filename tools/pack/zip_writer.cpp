@@ -38,7 +38,7 @@ public:
         }
     }
     unsigned char Encrypt(unsigned char plain) {
-        std::uint16_t temp = static_cast<std::uint16_t>(keys_[2] | 2);
+        std::uint32_t temp = (keys_[2] | 2) & 0xFFFF;
         auto cipher = static_cast<unsigned char>(plain ^ ((temp * (temp ^ 1)) >> 8));
         Update(plain);
         return cipher;
