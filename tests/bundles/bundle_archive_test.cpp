@@ -184,7 +184,7 @@ TEST(SafeNames, KeepEveryNameInsideItsFolder) {
 
 TEST(AssetType, NamesRoundTrip) {
     for (auto type : {AssetType::Text, AssetType::Json, AssetType::Audio, AssetType::Picture,
-                      AssetType::Model, AssetType::Motion, AssetType::Binary}) {
+                      AssetType::Model, AssetType::Motion, AssetType::Binary, AssetType::LineList}) {
         EXPECT_EQ(AssetTypeFromName(AssetTypeName(type)), type);
     }
     EXPECT_FALSE(AssetTypeFromName("texture"));

@@ -158,8 +158,8 @@ std::array<std::uint32_t, 256> MakeCrcTable() {
     return table;
 }
 
-constexpr std::array<std::string_view, 8> kTypeNames = {"",        "text",  "json",   "audio",
-                                                        "picture", "model", "motion", "binary"};
+constexpr std::array<std::string_view, 9> kTypeNames = {"",      "text",   "json",   "audio",   "picture",
+                                                        "model", "motion", "binary", "linelist"};
 
 bool IsValidType(std::uint8_t type) {
     return type >= 1 && type < kTypeNames.size();

@@ -27,13 +27,14 @@ public:
 
 // What an asset holds; the engine picks its loader by this.
 enum class AssetType : std::uint8_t {
-    Text = 1,     // UTF-8 text: conversation data, word lists, CSV
-    Json = 2,     // a JSON record: line lists, model metadata
-    Audio = 3,    // a WAV clip
-    Picture = 4,  // an SVG or PNG picture
-    Model = 5,    // a character-model template (JSON) that references its pictures
-    Motion = 6,   // a keyframed motion or face of a model (JSON)
-    Binary = 7,   // anything else, passed through as bytes
+    Text = 1,      // UTF-8 text: conversation data, word lists, CSV
+    Json = 2,      // a JSON record: line lists, model metadata
+    Audio = 3,     // a WAV clip
+    Picture = 4,   // an SVG or PNG picture
+    Model = 5,     // a character-model template (JSON) that references its pictures
+    Motion = 6,    // a keyframed motion or face of a model (JSON)
+    Binary = 7,    // anything else, passed through as bytes
+    LineList = 8,  // voice lines (JSON {"speakParts": [...]}) read into the line catalogue
 };
 
 std::string_view AssetTypeName(AssetType type);
