@@ -6,7 +6,7 @@
 
 #include "platform/core/error.h"
 
-namespace lark::fake {
+namespace lark::testing {
 
 FakeAlarmScheduler::FakeAlarmScheduler(const device::Clock& clock, device::MessageSink& messages)
     : clock_(clock), messages_(messages) {}
@@ -93,4 +93,4 @@ void FakeAlarmScheduler::SetFail(bool fail) {
     fail_ = fail;
 }
 
-}  // namespace lark::fake
+}  // namespace lark::testing

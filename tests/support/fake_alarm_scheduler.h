@@ -6,11 +6,12 @@
 #include <mutex>
 #include <optional>
 
+#include "platform/core/error.h"
 #include "platform/device/alarm_scheduler.h"
 #include "platform/device/clock.h"
 #include "platform/device/messages.h"
 
-namespace lark::fake {
+namespace lark::testing {
 
 class FakeAlarmScheduler : public device::AlarmScheduler {
 public:
@@ -46,4 +47,4 @@ private:
     bool fail_ = false;
 };
 
-}  // namespace lark::fake
+}  // namespace lark::testing
