@@ -74,18 +74,29 @@ TEST_F(PreferencesTest, KeepsEachKindAcrossARestartAndGivesDefaultsForOtherKinds
 
 TEST_F(PreferencesTest, AHundredKillsLoseNoCommittedFrameAndLeaveNoHalfWrittenOne) {
     std::mt19937 random(20261229);
-    std::uniform_int_distribution<int> delayMs(2, 60);
-    int lastFrame = 0;
-    for (int kill = 0; kill < 100; ++kill) {
-        posix::ChildProcess writer(std::vector<std::string>{LARK_PREFS_WRITER, file_.string()});
-        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(random)));
-        writer.Kill();
-
-        std::ifstream log(file_.string() + ".log");
+    std::uniform_int_distribution<int> delayUs(0, 20000);
+    auto logFile = file_.string() + ".log";
+    auto lastReported = [&] {
+        std::ifstream log(logFile);
         int reported = 0;
         for (std::string line; std::getline(log, line);) {
             reported = std::stoi(line);
         }
+        return reported;
+    };
+    int lastFrame = 0;
+    for (int kill = 0; kill < 100; ++kill) {
+        int before = lastReported();
+        posix::ChildProcess writer(std::vector<std::string>{LARK_PREFS_WRITER, file_.string()});
+        // Kill it while it writes, not while it starts: wait for its first frame of this run.
+        auto deadline = std::chrono::steady_clock::now() + 10s;
+        while (lastReported() == before && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(1ms);
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(delayUs(random)));
+        writer.Kill();
+        int reported = lastReported();
+
         SqlitePreferences preferences(file_);
         ASSERT_FALSE(preferences.SetAside()) << "kill " << kill << " damaged the file";
         int frame = preferences.GetInt("frame");
