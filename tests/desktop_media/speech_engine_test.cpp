@@ -8,25 +8,27 @@
 #include "platform/desktop/audio_sdl.h"
 #include "platform/desktop/speech_engine.h"
 #include "platform/desktop/user_dictionary.h"
+#include "platform/desktop/web_curl.h"
 
-namespace lark::test {
+namespace lark::testing {
 namespace {
 
 using desktop::DesktopSpeechEngine;
 using device::TtsResult;
 
-class SpeechEngineTest : public testing::Test {
+class SpeechEngineTest : public ::testing::Test {
 protected:
     ScratchFolder folder;
     SteadyClock clock;
     CollectingSink sink;
     desktop::DesktopArchives archives;
     desktop::DesktopUserDictionary dictionary{folder.path / "user_dictionary.json"};
+    desktop::CurlWeb web;
     std::filesystem::path privatePath = folder.path / "files";
     DesktopSpeechEngine engine{sink, clock,
                                desktop::SpeechEngineSetup{.privatePath = privatePath,
                                                           .tools = {},
-                                                          .fetch = {},
+                                                          .fetch = desktop::WebFetch(web, clock),
                                                           .archives = &archives,
                                                           .userDictionary = &dictionary}};
 
@@ -161,9 +163,9 @@ TEST(UserDictionary, ADamagedFileIsSetAsideNotOverwritten) {
     ScratchFolder folder;
     auto file = folder.path / "user_dictionary.json";
     std::ofstream(file) << "{ not json";
-    testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStderr();
     desktop::DesktopUserDictionary dictionary(file);
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("set aside"), std::string::npos);
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("set aside"), std::string::npos);
     EXPECT_TRUE(dictionary.Entries().empty());
     auto aside = file;
     aside += ".damaged";
@@ -172,4 +174,4 @@ TEST(UserDictionary, ADamagedFileIsSetAsideNotOverwritten) {
 }
 
 }  // namespace
-}  // namespace lark::test
+}  // namespace lark::testing

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -47,6 +48,33 @@ void FetchLocalFile(const std::string& url, const std::filesystem::path& destina
     progress(size, size);
 }
 }  // namespace
+
+FetchFile WebFetch(device::Web& web, device::Clock& clock) {
+    return [&web, &clock](const std::string& url, const std::filesystem::path& destination,
+                          const std::function<void(std::int64_t, std::int64_t)>& progress,
+                          std::stop_token stop) {
+        using namespace std::chrono_literals;
+        constexpr auto kPoll = 100ms;
+        auto request = web.Download(url, destination);
+        auto report = [&] {
+            std::int64_t total = 0;
+            if (auto length = request->Header("Content-Length"))
+                total = std::strtoll(length->c_str(), nullptr, 10);
+            progress(static_cast<std::int64_t>(request->BytesReceived()), total);
+        };
+        while (!request->IsDone()) {
+            if (stop.stop_requested()) {
+                request->Cancel();
+                throw NativeError("the download of " + url + " was stopped");
+            }
+            clock.SleepFor(kPoll, stop);
+            report();
+        }
+        if (request->Failed())
+            throw NativeError("the download of " + url + " failed: " + request->Error());
+        report();
+    };
+}
 
 std::uint32_t FileCrc32(const std::filesystem::path& path) {
     static const auto table = [] {
