@@ -103,6 +103,28 @@ TEST(AudioOutput, WithoutASoundDeviceClipsStillTakeTheirTimeAndLarkSaysSoOnce) {
     EXPECT_EQ(said.find("no sound device"), said.rfind("no sound device"));
 }
 
+TEST(AudioOutput, TheDeviceIsLetGoAfterSilenceAndADeviceThatAppearsLaterIsUsed) {
+    SdlDriver missing("no-such-driver");
+    SteadyClock clock;
+    AudioOutput audio(clock);
+    auto source = audio.CreateSource(AudioStream::Music);
+    audio.SetClip(source, Tone(440, 0.2, 16000, 0.5f));
+    audio.SetLoop(source, true);
+    ::testing::internal::CaptureStderr();
+    audio.Play(source);
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(audio.HasDevice());
+
+    SdlDriver appeared("dummy");
+    EXPECT_TRUE(WaitUntil([&] { return audio.HasDevice(); }, std::chrono::milliseconds(8000)));
+    EXPECT_TRUE(audio.IsPlaying(source));
+
+    audio.Stop(source);
+    EXPECT_TRUE(WaitUntil([&] { return !audio.HasDevice(); }, std::chrono::milliseconds(8000)));
+    audio.Play(source);
+    EXPECT_TRUE(audio.HasDevice()) << "opened again at once when something plays";
+}
+
 // Peak of the mix of one full-scale source under the given gains.
 float MixedPeak(AudioStream stream, float volume, float listener, float streamGain) {
     Mixer mixer(48000);
