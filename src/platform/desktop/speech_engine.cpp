@@ -109,6 +109,9 @@ DesktopSpeechEngine::DesktopSpeechEngine(device::MessageSink& sink, device::Cloc
       synthesiser(setup.privatePath / ".speech", setup.tools) {
     if (!setup.fetch)
         setup.fetch = FetchLocalFile;
+    // Answers of an earlier run that nobody collected.
+    std::error_code error;
+    std::filesystem::remove_all(setup.privatePath / "tts", error);
     std::filesystem::create_directories(setup.privatePath / "tts");
     synthesisWorker = std::jthread([this](std::stop_token stop) {
         SynthesisLoop(stop);
