@@ -7,6 +7,7 @@
 #include "platform/desktop/archives.h"
 #include "platform/desktop/audio_sdl.h"
 #include "platform/desktop/speech_engine.h"
+#include "platform/desktop/speech_process.h"
 #include "platform/desktop/user_dictionary.h"
 #include "platform/desktop/web_curl.h"
 
@@ -129,6 +130,41 @@ TEST_F(SpeechEngineTest, ABadChecksumAWrongPasswordOrAMissingArchiveFailsAndLeav
         EXPECT_FALSE(std::filesystem::exists(privatePath / c.name)) << c.name;
     }
     EXPECT_TRUE(sink.Of("OnDownloadDictionaryFinishSuccess").empty());
+}
+
+TEST(SpeechEngine, WhenTheToolsFailEveryRequestIsStillAnsweredSoNobodyWaits) {
+    ScratchFolder folder;
+    SteadyClock clock;
+    CollectingSink sink;
+    desktop::SpeechEngineSetup setup;
+    setup.privatePath = folder.path;
+    setup.tools.openJTalk = (folder.path / "no-such-tool").string();
+    DesktopSpeechEngine engine(sink, clock, setup);
+    engine.Synthesize("おはよう", "1", true);
+    engine.Synthesize("ひ＾のこ", "2", false);
+    engine.WaitUntilIdle();
+    auto answers = sink.Of("OnVoiceGenerated");
+    ASSERT_EQ(answers.size(), 2u);
+    for (const auto& answer : answers)
+        EXPECT_EQ(nlohmann::json::parse(answer.argument)["fullFilePath"], "");
+    EXPECT_EQ(sink.Of("OnReceiveError").size(), 2u);
+}
+
+TEST(SpeechProcess, ToolsRunWithoutAShellAndNeverPastTheirTimeLimit) {
+    using namespace std::chrono_literals;
+    auto echoed = desktop::RunProcess({"cat"}, "text; rm -rf /tmp/nothing $(whoami)\n", 5s);
+    EXPECT_EQ(echoed.exitCode, 0);
+    EXPECT_EQ(echoed.output, "text; rm -rf /tmp/nothing $(whoami)\n") << "no shell sees the input";
+    EXPECT_EQ(desktop::RunProcess({"false"}, "", 5s).exitCode, 1);
+    EXPECT_EQ(desktop::RunProcess({"/no/such/tool"}, "", 5s).exitCode, -1);
+    auto started = std::chrono::steady_clock::now();
+    auto slow = desktop::RunProcess({"sleep", "10"}, "", 200ms);
+    EXPECT_TRUE(slow.timedOut);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 2s);
+    std::string big(1 << 20, 'x');
+    EXPECT_EQ(desktop::RunProcess({"cat"}, big, 5s).output.size(), big.size())
+        << "large input and output do not block";
+    EXPECT_EQ(desktop::RunProcess({"true"}, big, 5s).exitCode, 0) << "a tool that does not read its input";
 }
 
 TEST(UserDictionary, EntriesPersistAnEditStartsFromThemAndAHeadwordIsReplaced) {
