@@ -96,6 +96,22 @@ TEST_F(SpeechEngineTest, ACharacterVoicePresetIsUsedAfterRestartAndAMissingOneMe
     EXPECT_NEAR(peakOf("3") / normal, 1.0, 0.01);
 }
 
+TEST_F(SpeechEngineTest, TheUserDictionaryChangesHowAHeadwordIsSpokenFromItsCommitOn) {
+    auto speak = [&](const std::string& id) {
+        engine.Synthesize("たろうさん、おはよう", id, true);
+        return desktop::ReadWavFile(AnswerTo(id)["fullFilePath"].get<std::string>()).samples;
+    };
+    dictionary.NewUserLexEdit();
+    dictionary.Add("たろうさん", "た＾ろうさん");
+    dictionary.Commit();
+    auto first = speak("1");
+    dictionary.NewUserLexEdit();
+    dictionary.Add("たろうさん", "たろ＾うさん");
+    EXPECT_EQ(speak("2"), first) << "an open edit changes nothing yet";
+    dictionary.Commit();
+    EXPECT_NE(speak("3"), first) << "the committed accent is heard";
+}
+
 TEST_F(SpeechEngineTest, SpeechDataAreDownloadedCheckedDecryptedAndUnpacked) {
     auto [url, crc] = Publish("c001_ttsdata_hinoko.voiceL", R"({"japanese": {}})", "nineteen-characters");
     EXPECT_FALSE(engine.StartDownloadDictionary(url, crc, "nineteen-characters"));
