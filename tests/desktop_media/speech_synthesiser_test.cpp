@@ -4,7 +4,7 @@
 #include "platform/desktop/speech_reading.h"
 #include "platform/desktop/speech_synthesiser.h"
 
-namespace lark::test {
+namespace lark::testing {
 namespace {
 
 using desktop::ReadingEntry;
@@ -121,4 +121,4 @@ TEST(SpeechText, ReadingsLanguagesAndLineSplitting) {
 }
 
 }  // namespace
-}  // namespace lark::test
+}  // namespace lark::testing

@@ -21,6 +21,7 @@
 #include "platform/device/clock.h"
 #include "platform/device/messages.h"
 #include "platform/device/speech_engine.h"
+#include "platform/device/web.h"
 
 namespace lark::desktop {
 
@@ -29,6 +30,9 @@ namespace lark::desktop {
 using FetchFile = std::function<void(
     const std::string& url, const std::filesystem::path& destination,
     const std::function<void(std::int64_t received, std::int64_t total)>& progress, std::stop_token stop)>;
+
+// Speech data through the device's web client (http, https and file addresses).
+FetchFile WebFetch(device::Web& web, device::Clock& clock);
 
 struct SpeechEngineSetup {
     std::filesystem::path privatePath;
