@@ -26,7 +26,9 @@ void Write(const fs::path& path, const std::string& text) {
 class PackRefusals : public testing::Test {
 protected:
     void SetUp() override {
-        root = fs::path(testing::TempDir()) / "pack_refusals";
+        // Each test its own folder: ctest runs them side by side.
+        root = fs::path(testing::TempDir()) /
+               ("pack_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(root);
         fs::create_directories(root);
         fs::copy(LARK_ASSETS_DIR, root / "assets", fs::copy_options::recursive);
