@@ -138,6 +138,7 @@ public:
             return r_;
         }
         MakeClips();
+        CheckNewsClips();
         if (!r_.faults.empty()) {
             return r_;
         }
@@ -666,6 +667,23 @@ private:
         }
         r_.clipsMade = made;
         r_.clipsReused = int(jobs.size()) - made;
+    }
+
+    // A recorded news item plays a clip of the character that reads it.
+    void CheckNewsClips() {
+        if (!o_.recordClips) {
+            return;
+        }
+        for (const auto& [language, index] : news_) {
+            for (const auto& name : index["fileNames"]) {
+                auto path = o_.assets / "news" / language / name.get<std::string>();
+                auto item = Json::parse(ReadText(path));
+                auto type = Lower(item.value("type", ""));
+                if (type == "voice" && !clips_.contains(item.value("wavName", ""))) {
+                    Fail(Shown(path), "missing clip '" + item.value("wavName", "") + "'");
+                }
+            }
+        }
     }
 
     void RunParallel(const std::function<void()>& work) {
