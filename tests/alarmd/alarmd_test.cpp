@@ -1,10 +1,6 @@
 // The alarm scheduler with the real lark-alarmd: a running Lark, a closed one, a Lark that ends
 // without answering, a daemon killed and restarted, and rings whose instant has passed.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -23,8 +19,6 @@
 #include "platform/desktop/alarm_scheduler_posix.h"
 #include "platform/desktop/alarm_scheduler_store.h"
 #include "platform/desktop/single_instance.h"
-
-extern char** environ;
 
 namespace lark::desktop {
 namespace {
@@ -67,69 +61,29 @@ private:
     std::vector<Received> messages_;
 };
 
-class Process {
-public:
-    Process(std::vector<std::string> arguments, std::map<std::string, std::string> environment = {}) {
-        std::vector<std::string> variables;
-        for (char** variable = environ; *variable; ++variable) {
-            std::string text = *variable;
-            if (!environment.contains(text.substr(0, text.find('=')))) {
-                variables.push_back(text);
-            }
-        }
-        for (const auto& [name, value] : environment) {
-            variables.push_back(name + "=" + value);
-        }
-        std::vector<char*> argv, envp;
-        for (auto& argument : arguments) {
-            argv.push_back(argument.data());
-        }
-        for (auto& variable : variables) {
-            envp.push_back(variable.data());
-        }
-        argv.push_back(nullptr);
-        envp.push_back(nullptr);
-        EXPECT_EQ(::posix_spawn(&pid_, argv[0], nullptr, nullptr, argv.data(), envp.data()), 0);
-    }
-    ~Process() {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, nullptr, 0);
-        }
-    }
-    void Kill() {
-        ::kill(pid_, SIGKILL);
-        ::waitpid(pid_, nullptr, 0);
-        pid_ = -1;
-    }
-    // The exit status, or nothing while it still runs after the timeout.
-    std::optional<int> Wait(std::chrono::milliseconds timeout) {
-        auto deadline = std::chrono::steady_clock::now() + timeout;
-        while (std::chrono::steady_clock::now() < deadline) {
-            int status = 0;
-            if (::waitpid(pid_, &status, WNOHANG) == pid_) {
-                pid_ = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            }
-            std::this_thread::sleep_for(10ms);
-        }
-        return std::nullopt;
-    }
+using Process = posix::ChildProcess;
 
-private:
-    pid_t pid_ = -1;
-};
+Process Start(std::vector<std::string> arguments,
+              std::vector<std::pair<std::string, std::string>> environment = {}) {
+    auto options = Process::WithArguments(std::move(arguments));
+    options.environment = std::move(environment);
+    return Process(options);
+}
 
-std::string RunForOutput(const std::string& command) {
-    std::string output;
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-        char buffer[256];
-        while (std::fgets(buffer, sizeof buffer, pipe)) {
-            output += buffer;
-        }
-        ::pclose(pipe);
-    }
-    return output;
+std::filesystem::path MakeTemporaryFolder(const std::string& stem) {
+    auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+    auto dir = std::filesystem::temp_directory_path() / (stem + std::to_string(stamp));
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+// lark-alarmd --list, through a file.
+std::string ListRings(const std::filesystem::path& dataDir) {
+    auto output = dataDir.parent_path() / "list.txt";
+    Process list(std::vector<std::string>{"/bin/sh", "-c", "exec \"$0\" --data-dir \"$1\" --list > \"$2\"",
+                                          LARK_ALARMD_PROGRAM, dataDir.string(), output.string()});
+    list.Wait(5s);
+    return posix::ReadFile(output).value_or("");
 }
 
 bool Eventually(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
@@ -164,8 +118,7 @@ std::int64_t NowSeconds() {
 class AlarmDaemonTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/lark-alarmd-test-XXXXXX";
-        root_ = ::mkdtemp(pattern);
+        root_ = MakeTemporaryFolder("lark-alarmd-test-");
         dataDir_ = root_ / "data";
         posix::EnsurePrivateDirectory(dataDir_);
     }
@@ -190,7 +143,7 @@ protected:
     Process StartDaemon(std::vector<std::string> extra = {}) const {
         std::vector<std::string> arguments{LARK_ALARMD_PROGRAM, "--data-dir", dataDir_.string()};
         arguments.insert(arguments.end(), extra.begin(), extra.end());
-        return Process(arguments);
+        return Start(arguments);
     }
 
     std::filesystem::path root_;
@@ -225,8 +178,7 @@ TEST_F(AlarmDaemonTest, DeliversToTheRunningLarkAtItsInstantAndKeepsTheRingUntil
 
     // Delivered: no longer the next ring, but still stored until it is answered.
     EXPECT_GT(scheduler.GetNextAlarm(), 4000);
-    auto listing =
-        RunForOutput(std::string(LARK_ALARMD_PROGRAM) + " --data-dir " + dataDir_.string() + " --list");
+    auto listing = ListRings(dataDir_);
     EXPECT_NE(listing.find("2 "), std::string::npos) << listing;
     EXPECT_NE(listing.find("0 "), std::string::npos) << listing;
 
@@ -284,8 +236,7 @@ TEST_F(AlarmDaemonTest, KeepsRingsAcrossAKilledDaemonAndDeliversPassedOnesAtOnce
     // While no daemon runs, ring 1 comes due and ring 4 is stored with an instant in the past.
     std::this_thread::sleep_for(2500ms);
     store.Update([&](alarms::StoreContents& c) { c.Put({4, NowSeconds() - 600, std::nullopt}); });
-    auto listing =
-        RunForOutput(std::string(LARK_ALARMD_PROGRAM) + " --data-dir " + dataDir_.string() + " --list");
+    auto listing = ListRings(dataDir_);
     EXPECT_NE(listing.find("1 "), std::string::npos) << listing;
     EXPECT_NE(listing.find("4 "), std::string::npos) << listing;
 
@@ -306,15 +257,16 @@ TEST_F(AlarmDaemonTest, KeepsRingsAcrossAKilledDaemonAndDeliversPassedOnesAtOnce
 
 TEST_F(AlarmDaemonTest, WritesAnAutostartEntryOnlyForTheDefaultFolder) {
     auto home = root_ / "home";
-    std::map<std::string, std::string> environment{{"HOME", home.string()},
-                                                   {"XDG_DATA_HOME", (home / "data").string()},
-                                                   {"XDG_CONFIG_HOME", (home / "config").string()}};
+    std::vector<std::pair<std::string, std::string>> environment{
+        {"HOME", home.string()},
+        {"XDG_DATA_HOME", (home / "data").string()},
+        {"XDG_CONFIG_HOME", (home / "config").string()}};
     auto defaultDir = home / "data" / "lark";
     alarms::RingStore store(defaultDir);
     store.Update([&](alarms::StoreContents& c) { c.Put({0, NowSeconds() + 3600, std::nullopt}); });
     auto entry = home / "config" / "autostart" / "lark-alarmd.desktop";
 
-    Process daemon({LARK_ALARMD_PROGRAM}, environment);
+    auto daemon = Start({LARK_ALARMD_PROGRAM}, environment);
     ASSERT_TRUE(Eventually([&] { return std::filesystem::exists(entry); }, 3s));
     auto text = posix::ReadFile(entry).value_or("");
     EXPECT_NE(text.find("Exec=\"" + std::filesystem::canonical(LARK_ALARMD_PROGRAM).string() + "\""),
@@ -324,7 +276,7 @@ TEST_F(AlarmDaemonTest, WritesAnAutostartEntryOnlyForTheDefaultFolder) {
     EXPECT_EQ(daemon.Wait(3s), 0);
     EXPECT_FALSE(std::filesystem::exists(entry));
 
-    Process withFolder({LARK_ALARMD_PROGRAM, "--data-dir", defaultDir.string()}, environment);
+    auto withFolder = Start({LARK_ALARMD_PROGRAM, "--data-dir", defaultDir.string()}, environment);
     store.Update([&](alarms::StoreContents& c) { c.Put({0, NowSeconds() + 3600, std::nullopt}); });
     std::this_thread::sleep_for(300ms);
     EXPECT_FALSE(std::filesystem::exists(entry));

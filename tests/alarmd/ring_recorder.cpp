@@ -1,7 +1,8 @@
 // Stands in for Lark in the daemon's tests: claims the data folder as Lark does, and appends each
 // message and each raise to received.log there.
 //   ring_recorder --data-dir DIR [--alarm-ring RECORD] [--exit-after-ring]
-#include <csignal>
+//   ring_recorder --send-raise SOCKET   ends 0 when the socket refuses, 1 when it took the request
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -46,17 +47,14 @@ int main(int argc, char** argv) {
             dataDir = argv[++i];
         } else if (argument == lark::desktop::protocol::kAlarmRingArgument && i + 1 < argc) {
             ring = argv[++i];
+        } else if (argument == "--send-raise" && i + 1 < argc) {
+            auto fd = lark::desktop::posix::ConnectLocal(argv[++i]);
+            return fd && lark::desktop::posix::SendLine(fd.Get(), "raise") ? 1 : 0;
         } else if (argument == "--exit-after-ring") {
             exitAfterRing = true;
         }
     }
     auto log = dataDir / "received.log";
-    sigset_t signals;
-    sigemptyset(&signals);
-    sigaddset(&signals, SIGTERM);
-    sigaddset(&signals, SIGINT);
-    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
-
     auto instance = lark::desktop::SingleInstance::Claim(dataDir, ring);
     if (!instance) {
         Append(log, "handed over");
@@ -72,7 +70,8 @@ int main(int argc, char** argv) {
         Append(log, "exit");
         return 0;
     }
-    int signal = 0;
-    sigwait(&signals, &signal);
-    return 0;
+    // Runs until it is killed, as Lark would.
+    for (;;) {
+        std::this_thread::sleep_for(std::chrono::hours(1));
+    }
 }

@@ -1,8 +1,6 @@
 // One Lark per data folder: a second start raises the first and hands over its ring, and nobody
 // but the same user is heard.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <condition_variable>
@@ -35,8 +33,10 @@ public:
 class SingleInstanceTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/lark-instance-test-XXXXXX";
-        dir_ = ::mkdtemp(pattern);
+        dir_ = std::filesystem::temp_directory_path() /
+               ("lark-instance-test-" +
+                std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+        std::filesystem::create_directories(dir_);
     }
     void TearDown() override { std::filesystem::remove_all(dir_); }
     std::filesystem::path dir_;
@@ -75,28 +75,19 @@ TEST_F(SingleInstanceTest, ASecondStartRaisesTheFirstAndHandsOverItsRing) {
 }
 
 TEST_F(SingleInstanceTest, OtherUsersAreNotHeard) {
-    if (::getuid() != 0) {
+    if (!posix::RunningAsRoot()) {
         GTEST_SKIP() << "needs to run as root to try another user";
     }
     auto lark = SingleInstance::Claim(dir_, std::nullopt);
     Sink sink;
     std::atomic<int> raised{0};
     lark->Listen(sink, [&] { ++raised; });
-    // Even with the folder open to all, the socket and the peer check keep others out.
+    // Even with the folder open to all, the socket file keeps others out.
     std::filesystem::permissions(dir_, std::filesystem::perms::all);
-    pid_t child = ::fork();
-    if (child == 0) {
-        constexpr uid_t kNobody = 65534;
-        if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) {
-            ::_exit(2);
-        }
-        auto fd = posix::ConnectLocal(dir_ / alarms::kLarkSocketFile);
-        bool sent = fd && posix::SendLine(fd.Get(), "raise");
-        ::_exit(sent ? 1 : 0);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    posix::ChildProcess stranger(std::vector<std::string>{"/usr/sbin/runuser", "-u", "nobody", "--",
+                                                          LARK_RING_RECORDER, "--send-raise",
+                                                          (dir_ / alarms::kLarkSocketFile).string()});
+    EXPECT_EQ(stranger.Wait(5s), 0) << "the stranger got through";
     std::this_thread::sleep_for(100ms);
     EXPECT_EQ(raised, 0);
 }

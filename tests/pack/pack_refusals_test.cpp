@@ -26,9 +26,10 @@ void Write(const fs::path& path, const std::string& text) {
 class PackRefusals : public testing::Test {
 protected:
     void SetUp() override {
-        // Each test its own folder: ctest runs them side by side.
-        root = fs::path(testing::TempDir()) /
-               ("pack_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+        // Each test runs in a process of its own, perhaps beside the others: give each its own copy.
+        root =
+            fs::path(testing::TempDir()) /
+            ("pack_refusals_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(root);
         fs::create_directories(root);
         fs::copy(LARK_ASSETS_DIR, root / "assets", fs::copy_options::recursive);

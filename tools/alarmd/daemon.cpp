@@ -1,7 +1,6 @@
 #include "daemon.h"
 
 #include <poll.h>
-#include <spawn.h>
 #include <sys/inotify.h>
 #include <sys/timerfd.h>
 #include <sys/wait.h>
@@ -15,6 +14,7 @@
 #include <ctime>
 #include <map>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -22,8 +22,6 @@
 #include "platform/desktop/alarm_scheduler_posix.h"
 #include "platform/desktop/alarm_scheduler_store.h"
 #include "platform/desktop/single_instance_protocol.h"
-
-extern char** environ;
 
 namespace lark::alarmd {
 namespace {
@@ -75,6 +73,25 @@ void Arm(int timer, std::optional<std::int64_t> at) {
     ::timerfd_settime(timer, flags, &spec, nullptr);
 }
 
+// Drains the folder's events; true when one of them replaced or removed the store.
+bool StoreChanged(int changes) {
+    bool changed = false;
+    alignas(inotify_event) char buffer[4096];
+    for (;;) {
+        ssize_t n = ::read(changes, buffer, sizeof buffer);
+        if (n <= 0) {
+            return changed;
+        }
+        for (ssize_t offset = 0; offset < n;) {
+            auto* event = reinterpret_cast<const inotify_event*>(buffer + offset);
+            if (event->len > 0 && std::string_view(event->name) == alarms::kStoreFile) {
+                changed = true;
+            }
+            offset += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        }
+    }
+}
+
 void ReapChildren() {
     while (::waitpid(-1, nullptr, WNOHANG) > 0) {
     }
@@ -113,19 +130,13 @@ bool Daemon::StartLark(const alarms::LaunchCommand& launch, const std::string& m
     std::vector<std::string> arguments{launch.program};
     arguments.insert(arguments.end(), launch.arguments.begin(), launch.arguments.end());
     arguments.insert(arguments.end(), {desktop::protocol::kAlarmRingArgument, message});
-    std::vector<char*> argv;
-    for (auto& argument : arguments) {
-        argv.push_back(argument.data());
-    }
-    argv.push_back(nullptr);
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
-    pid_t pid = 0;
-    int result = ::posix_spawn(&pid, launch.program.c_str(), nullptr, &attributes, argv.data(), environ);
-    posix_spawnattr_destroy(&attributes);
-    if (result != 0) {
-        Log("cannot start %s: %s", launch.program.c_str(), std::strerror(result));
+    std::optional<posix::ChildProcess> lark;
+    try {
+        auto options = posix::ChildProcess::WithArguments(arguments);
+        options.newSession = true;
+        lark.emplace(options);
+    } catch (const std::exception& error) {
+        Log("%s", error.what());
         return false;
     }
     // Lark has the ring from its command line; the connection only tells us when it ends.
@@ -135,17 +146,19 @@ bool Daemon::StartLark(const alarms::LaunchCommand& launch, const std::string& m
             if (posix::SendLine(fd.Get(), desktop::protocol::kWatch) &&
                 posix::ReadLine(fd.Get(), kLarkAnswerTimeout) == desktop::protocol::kOk) {
                 lark_ = std::move(fd);
+                lark->Release();
                 return true;
             }
         }
-        int status = 0;
-        if (::waitpid(pid, &status, WNOHANG) == pid) {
-            Log("Lark ended before it answered (status %d)", status);
+        if (auto status = lark->Wait(0ms)) {
+            Log("Lark ended before it answered (status %d)", *status);
             return false;
         }
         std::this_thread::sleep_for(kConnectRetry);
     }
     Log("Lark did not answer within %lld s", static_cast<long long>(kLarkStartTimeout.count()));
+    // It may still be starting; it has the ring, and ReapChildren collects it later.
+    lark->Release();
     return false;
 }
 
@@ -205,8 +218,7 @@ int Daemon::Run(const std::function<void()>& ready) {
     posix::UniqueFd changes(::inotify_init1(IN_CLOEXEC | IN_NONBLOCK));
     posix::UniqueFd timer = MakeTimer();
     if (!changes || !timer ||
-        ::inotify_add_watch(changes.Get(), options_.dataDir.c_str(),
-                            IN_MOVED_TO | IN_CLOSE_WRITE | IN_DELETE) < 0) {
+        ::inotify_add_watch(changes.Get(), options_.dataDir.c_str(), IN_MOVED_TO | IN_DELETE) < 0) {
         Log("cannot watch %s: %s", options_.dataDir.c_str(), posix::ErrnoText().c_str());
         return 1;
     }
@@ -270,18 +282,23 @@ int Daemon::Run(const std::function<void()>& ready) {
         }
         Arm(timer.Get(), next);
 
+        // Wait until the store is replaced, the timer fires (or the clock is set), or Lark ends. Other
+        // files of the folder come and go without waking the loop.
         std::vector<pollfd> entries{{changes.Get(), POLLIN, 0}, {timer.Get(), POLLIN, 0}};
         if (lark_) {
             entries.push_back({lark_.Get(), POLLIN, 0});
         }
-        if (::poll(entries.data(), entries.size(), -1) < 0) {
-            continue;
+        bool storeChanged = false;
+        bool timerFired = false;
+        while (!storeChanged && !timerFired && !(lark_ && entries[2].revents)) {
+            if (::poll(entries.data(), entries.size(), -1) < 0) {
+                continue;
+            }
+            storeChanged = StoreChanged(changes.Get());
+            std::uint64_t expirations;
+            // ECANCELED when the clock was set: recompute all the same.
+            timerFired = ::read(timer.Get(), &expirations, sizeof expirations) > 0 || errno == ECANCELED;
         }
-        char buffer[4096];
-        while (::read(changes.Get(), buffer, sizeof buffer) > 0) {
-        }
-        std::uint64_t expirations;
-        [[maybe_unused]] auto ignored = ::read(timer.Get(), &expirations, sizeof expirations);
         if (lark_ && (entries[2].revents & (POLLIN | POLLHUP | POLLERR))) {
             // Lark sends nothing unasked, so this is its end.
             lark_.Reset();

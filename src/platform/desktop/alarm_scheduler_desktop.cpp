@@ -1,20 +1,11 @@
 #include "platform/desktop/alarm_scheduler_desktop.h"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <limits>
 
 #include "platform/core/error.h"
 #include "platform/desktop/alarm_scheduler_posix.h"
-
-extern char** environ;
 
 namespace lark::desktop {
 namespace {
@@ -23,6 +14,7 @@ using namespace std::chrono_literals;
 
 // How often a running Lark makes sure that the daemon still waits for its rings.
 constexpr auto kWatchInterval = 5s;
+constexpr auto kDaemonStartTimeout = 10s;
 
 }  // namespace
 
@@ -107,36 +99,21 @@ bool DesktopAlarmScheduler::EnsureDaemon() {
     } catch (const std::exception&) {
         return false;
     }
-    std::vector<std::string> arguments{alarms::kDaemonProgram, "--detach"};
+    std::vector<std::string> arguments{options_.daemonProgram.string(), "--detach"};
     if (options_.dataDirGiven) {
         arguments.insert(arguments.end(), {"--data-dir", options_.dataDir.string()});
     }
-    std::vector<char*> argv;
-    for (auto& argument : arguments) {
-        argv.push_back(argument.data());
-    }
-    argv.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    pid_t pid = 0;
-    int result = ::posix_spawn(&pid, options_.daemonProgram.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (result != 0) {
-        std::fprintf(stderr, "lark: cannot start %s: %s\n", options_.daemonProgram.c_str(),
-                     std::strerror(result));
-        return false;
-    }
-    // The first process ends once the daemon behind it holds its lock.
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    bool started = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    if (!started) {
+    try {
+        // The first process ends once the daemon behind it holds its lock.
+        posix::ChildProcess daemon(arguments);
+        if (daemon.Wait(kDaemonStartTimeout) == 0) {
+            return true;
+        }
         std::fprintf(stderr, "lark: %s did not start\n", options_.daemonProgram.c_str());
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "lark: %s\n", error.what());
     }
-    return started;
+    return false;
 }
 
 void DesktopAlarmScheduler::Watch(std::stop_token stop) {

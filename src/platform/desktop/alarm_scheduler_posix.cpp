@@ -2,15 +2,22 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <system_error>
+#include <thread>
+
+extern char** environ;
 
 namespace lark::desktop::posix {
 namespace {
@@ -169,17 +176,21 @@ std::optional<RecordLock> RecordLock::TryAcquire(const std::filesystem::path& pa
 }
 
 bool RecordLock::IsHeld(const std::filesystem::path& path) {
+    return Holder(path).has_value();
+}
+
+std::optional<int> RecordLock::Holder(const std::filesystem::path& path) {
     UniqueFd fd(::open(path.c_str(), O_RDWR | O_CLOEXEC));
     if (!fd) {
-        return false;
+        return std::nullopt;
     }
     struct flock lock{};
     lock.l_type = F_WRLCK;
     lock.l_whence = SEEK_SET;
-    if (::fcntl(fd.Get(), F_GETLK, &lock) != 0) {
-        return false;
+    if (::fcntl(fd.Get(), F_GETLK, &lock) != 0 || lock.l_type == F_UNLCK) {
+        return std::nullopt;
     }
-    return lock.l_type != F_UNLCK;
+    return lock.l_pid;
 }
 
 UniqueFd ListenLocal(const std::filesystem::path& path) {
@@ -282,6 +293,111 @@ std::optional<std::string> ReadLine(int fd, std::chrono::milliseconds timeout) {
         }
         line += c;
     }
+}
+
+ChildProcess::ChildProcess(const Options& options) {
+    std::vector<std::string> variables;
+    for (char** variable = environ; *variable; ++variable) {
+        std::string_view text = *variable;
+        auto name = text.substr(0, text.find('='));
+        bool replaced =
+            std::ranges::any_of(options.environment, [&](const auto& e) { return e.first == name; });
+        if (!replaced) {
+            variables.emplace_back(text);
+        }
+    }
+    for (const auto& [name, value] : options.environment) {
+        variables.push_back(name + "=" + value);
+    }
+    std::vector<std::string> arguments = options.arguments;
+    std::vector<char*> argv;
+    std::vector<char*> envp;
+    for (auto& argument : arguments) {
+        argv.push_back(argument.data());
+    }
+    for (auto& variable : variables) {
+        envp.push_back(variable.data());
+    }
+    argv.push_back(nullptr);
+    envp.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (options.stdinFromDevNull) {
+        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    }
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    // The child starts with default signal handling, whatever this process ignores or blocks.
+    sigset_t all;
+    sigfillset(&all);
+    sigset_t none;
+    sigemptyset(&none);
+    posix_spawnattr_setsigdefault(&attributes, &all);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    short flags = POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK;
+    if (options.newSession) {
+        flags |= POSIX_SPAWN_SETSID;
+    }
+    posix_spawnattr_setflags(&attributes, flags);
+    pid_t pid = -1;
+    int result = ::posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), envp.data());
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    if (result != 0) {
+        throw std::system_error(result, std::generic_category(), "cannot start " + options.arguments.at(0));
+    }
+    pid_ = pid;
+}
+
+ChildProcess::~ChildProcess() {
+    if (pid_ > 0) {
+        Kill();
+    }
+}
+
+void ChildProcess::Signal(int signal) const {
+    if (pid_ > 0) {
+        ::kill(pid_, signal);
+    }
+}
+
+void ChildProcess::Kill() {
+    if (pid_ <= 0) {
+        return;
+    }
+    ::kill(pid_, SIGKILL);
+    while (::waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    pid_ = -1;
+}
+
+std::optional<int> ChildProcess::Wait(std::chrono::milliseconds timeout) {
+    if (pid_ <= 0) {
+        return std::nullopt;
+    }
+    constexpr auto kPollInterval = std::chrono::milliseconds(5);
+    auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        int status = 0;
+        pid_t done = ::waitpid(pid_, &status, WNOHANG);
+        if (done == pid_) {
+            pid_ = -1;
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        }
+        if (done < 0 && errno != EINTR) {
+            pid_ = -1;
+            return std::nullopt;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return std::nullopt;
+        }
+        std::this_thread::sleep_for(kPollInterval);
+    }
+}
+
+bool RunningAsRoot() {
+    return ::geteuid() == 0;
 }
 
 std::filesystem::path OwnProgramDirectory() {

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace lark::desktop::posix {
 
@@ -59,6 +60,8 @@ public:
     static std::optional<RecordLock> TryAcquire(const std::filesystem::path& path);
     // Whether some process holds the lock on that file.
     static bool IsHeld(const std::filesystem::path& path);
+    // The process id of the holder, if any.
+    static std::optional<int> Holder(const std::filesystem::path& path);
     void Release() { fd_.Reset(); }
 
 private:
@@ -78,6 +81,44 @@ bool PeerIsSameUser(int fd);
 bool SendLine(int fd, std::string_view line);
 // Reads up to and without the next "\n"; nothing at end of stream, on error or after the timeout.
 std::optional<std::string> ReadLine(int fd, std::chrono::milliseconds timeout);
+
+// A program started without a shell. The child is killed and reaped when the object goes, unless
+// it was released to run on by itself.
+class ChildProcess {
+public:
+    struct Options {
+        std::vector<std::string> arguments;  // the program first
+        // Variables to set (or replace) in the child's environment.
+        std::vector<std::pair<std::string, std::string>> environment;
+        bool newSession = false;
+        bool stdinFromDevNull = true;
+    };
+    // Throws std::system_error when the program cannot be started.
+    explicit ChildProcess(const Options& options);
+    explicit ChildProcess(std::vector<std::string> arguments)
+        : ChildProcess(WithArguments(std::move(arguments))) {}
+    static Options WithArguments(std::vector<std::string> arguments) {
+        Options options;
+        options.arguments = std::move(arguments);
+        return options;
+    }
+    ChildProcess(ChildProcess&& other) noexcept : pid_(std::exchange(other.pid_, -1)) {}
+    ChildProcess& operator=(ChildProcess&&) = delete;
+    ~ChildProcess();
+
+    int Pid() const { return pid_; }
+    void Signal(int signal) const;
+    void Kill();
+    // The exit status (or 128 + the signal), or nothing while it runs on after the timeout.
+    std::optional<int> Wait(std::chrono::milliseconds timeout);
+    // Forgets the child; it runs on.
+    void Release() { pid_ = -1; }
+
+private:
+    int pid_ = -1;
+};
+
+bool RunningAsRoot();
 
 // The folder of this program's own file.
 std::filesystem::path OwnProgramDirectory();

@@ -25,7 +25,10 @@ void OutputCallback(void* user, Uint8* stream, int bytes) {
 }  // namespace
 
 AudioOutput::AudioOutput(device::Clock& clock) : clock(clock) {
-    supervisor = std::jthread([this](std::stop_token stop) { Supervise(stop); });
+    supervisor = std::jthread([this](std::stop_token stop) {
+        Supervise(stop);
+        SdlAudioUse::ForgetThread();
+    });
 }
 
 AudioOutput::~AudioOutput() {

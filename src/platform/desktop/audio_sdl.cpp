@@ -91,6 +91,10 @@ void SdlAudioUse::Rescan() {
     InitLocked();
 }
 
+void SdlAudioUse::ForgetThread() {
+    SDL_TLSCleanup();
+}
+
 device::AudioClip DecodeWav(std::span<const std::uint8_t> bytes, std::string name) {
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!stream)
@@ -123,6 +127,39 @@ device::AudioClip ReadWavFile(const std::filesystem::path& path) {
         throw NativeError("WAV: cannot open " + path.string());
     std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     return DecodeWav(bytes, path.stem().string());
+}
+
+device::AudioClip ResampleMono(const device::AudioClip& clip, int rate) {
+    device::AudioClip out{.name = clip.name, .rate = rate, .channels = 1, .samples = {}};
+    if (clip.rate <= 0 || clip.channels <= 0 || rate <= 0)
+        return out;
+    std::vector<float> mono(static_cast<std::size_t>(clip.Frames()));
+    for (std::size_t i = 0; i < mono.size(); ++i) {
+        float sum = 0;
+        for (int c = 0; c < clip.channels; ++c)
+            sum += clip.samples[i * static_cast<std::size_t>(clip.channels) + static_cast<std::size_t>(c)];
+        mono[i] = sum / static_cast<float>(clip.channels);
+    }
+    const double step = static_cast<double>(clip.rate) / rate;
+    const auto frames = static_cast<std::size_t>(static_cast<double>(mono.size()) / step);
+    out.samples.resize(frames);
+    for (std::size_t i = 0; i < frames; ++i) {
+        double begin = static_cast<double>(i) * step;
+        if (step > 1) {
+            auto first = static_cast<std::size_t>(begin);
+            auto last = std::min(mono.size(), static_cast<std::size_t>(begin + step));
+            float sum = 0;
+            for (auto k = first; k < last; ++k)
+                sum += mono[k];
+            out.samples[i] = last > first ? sum / static_cast<float>(last - first) : 0.0f;
+        } else {
+            auto k = static_cast<std::size_t>(begin);
+            auto next = std::min(k + 1, mono.size() - 1);
+            auto fraction = static_cast<float>(begin - static_cast<double>(k));
+            out.samples[i] = mono[k] + (mono[next] - mono[k]) * fraction;
+        }
+    }
+    return out;
 }
 
 void WriteWavFile(const std::filesystem::path& path, const device::AudioClip& clip) {

@@ -24,6 +24,9 @@ public:
     // Starts the subsystem again when no device is open, so that a sound server which started
     // after Lark is found.
     static void Rescan();
+    // SDL keeps per-thread state (its error text) for threads it did not make; a worker of ours
+    // that has called SDL gives it back with this before it ends.
+    static void ForgetThread();
 
 private:
     bool ready = false;
@@ -32,6 +35,8 @@ private:
 // Decodes a RIFF WAVE file (PCM of 8 to 32 bits, float, ADPCM, mu-law, A-law). Throws NativeError.
 device::AudioClip DecodeWav(std::span<const std::uint8_t> bytes, std::string name = {});
 device::AudioClip ReadWavFile(const std::filesystem::path& path);
+// Mono at `rate`, averaging the channels and, when going down, the frames in between.
+device::AudioClip ResampleMono(const device::AudioClip& clip, int rate);
 // Writes the clip as 16-bit PCM WAV, through a temporary name, so that the file appears whole.
 // Throws NativeError.
 void WriteWavFile(const std::filesystem::path& path, const device::AudioClip& clip);

@@ -1,6 +1,9 @@
 #pragma once
 // How device services answer: as on the phone, a text message to a named scene object.
+#include <deque>
+#include <mutex>
 #include <string>
+#include <utility>
 
 namespace lark::device {
 
@@ -15,6 +18,24 @@ class MessageSink {
 public:
     virtual ~MessageSink() = default;
     virtual void Post(NativeMessage message) = 0;
+};
+
+// The sink a device is assembled with, before the runtime exists: the runtime drains it at the
+// start of every frame.
+class MessageQueue final : public MessageSink {
+public:
+    void Post(NativeMessage message) override {
+        std::lock_guard lock(mutex_);
+        messages_.push_back(std::move(message));
+    }
+    std::deque<NativeMessage> TakeAll() {
+        std::lock_guard lock(mutex_);
+        return std::exchange(messages_, {});
+    }
+
+private:
+    std::mutex mutex_;
+    std::deque<NativeMessage> messages_;
 };
 
 }  // namespace lark::device

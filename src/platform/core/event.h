@@ -1,0 +1,59 @@
+#pragma once
+// A plain multicast event for the platform's own notifications (scene loaded, value changed).
+// Listeners added or removed while it is raised take effect from the next raise; a listener that
+// throws is logged and the others still run.
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "platform/core/log.h"
+
+namespace lark {
+
+using SubscriptionId = std::uint64_t;
+
+template <class... Args>
+class Event {
+public:
+    SubscriptionId Subscribe(std::function<void(Args...)> listener) {
+        const SubscriptionId id = nextId_++;
+        listeners_.push_back({id, std::make_shared<std::function<void(Args...)>>(std::move(listener))});
+        return id;
+    }
+    void Unsubscribe(SubscriptionId id) {
+        std::erase_if(listeners_, [id](const Entry& entry) { return entry.id == id; });
+    }
+    void Clear() { listeners_.clear(); }
+    std::size_t Count() const { return listeners_.size(); }
+
+    void Raise(Args... args) {
+        const std::vector<Entry> snapshot = listeners_;
+        for (const Entry& entry : snapshot) {
+            const bool stillThere = std::any_of(listeners_.begin(), listeners_.end(),
+                                                [&](const Entry& e) { return e.id == entry.id; });
+            if (!stillThere) {
+                continue;
+            }
+            try {
+                (*entry.listener)(args...);
+            } catch (const std::exception& error) {
+                log::Caught("an event listener", error.what());
+            } catch (...) {
+                log::Caught("an event listener", "unknown error");
+            }
+        }
+    }
+
+private:
+    struct Entry {
+        SubscriptionId id;
+        std::shared_ptr<std::function<void(Args...)>> listener;
+    };
+    std::vector<Entry> listeners_;
+    SubscriptionId nextId_ = 1;
+};
+
+}  // namespace lark

@@ -1,0 +1,61 @@
+#pragma once
+// JSON for the stored and downloaded records. Field order is kept as written. Reading a record, a
+// missing key (or null) leaves the field's default and an unknown key is ignored; malformed text
+// or a value of the wrong type is a JsonError for the caller to handle.
+#include <nlohmann/json.hpp>
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace lark {
+
+using Json = nlohmann::ordered_json;
+
+class JsonError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Parses text, throwing JsonError with the parser's reason when it is malformed.
+Json ParseJson(std::string_view text);
+
+template <class T>
+T FromJsonText(std::string_view text) {
+    try {
+        return ParseJson(text).get<T>();
+    } catch (const nlohmann::json::exception& error) {
+        throw JsonError(error.what());
+    }
+}
+
+template <class T>
+std::string ToJsonText(const T& value) {
+    Json json = value;
+    return json.dump();
+}
+
+}  // namespace lark
+
+#define LARK_JSON_WRITE_FIELD_(field) json[#field] = record.field;
+#define LARK_JSON_READ_FIELD_(field)                                       \
+    if (auto it = json.find(#field); it != json.end() && !it->is_null()) { \
+        it->get_to(record.field);                                          \
+    }
+
+// Declares the JSON form of a plain record, with the field names as keys in the order given:
+//   struct AlarmTime { int hour = 7; int minute = 0; };
+//   LARK_JSON_RECORD(AlarmTime, hour, minute)
+#define LARK_JSON_RECORD(Type, ...)                                                                          \
+    template <class JsonType, std::enable_if_t<::nlohmann::detail::is_basic_json<JsonType>::value, int> = 0> \
+    void to_json(JsonType& json, const Type& record) {                                                       \
+        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(LARK_JSON_WRITE_FIELD_, __VA_ARGS__))                       \
+    }                                                                                                        \
+    template <class JsonType, std::enable_if_t<::nlohmann::detail::is_basic_json<JsonType>::value, int> = 0> \
+    void from_json(const JsonType& json, Type& record) {                                                     \
+        if (!json.is_object()) {                                                                             \
+            throw ::lark::JsonError(std::string("expected an object for " #Type ", got ") +                  \
+                                    json.type_name());                                                       \
+        }                                                                                                    \
+        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(LARK_JSON_READ_FIELD_, __VA_ARGS__))                        \
+    }

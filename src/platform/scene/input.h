@@ -1,0 +1,92 @@
+#pragma once
+// Input as the window or the test driver delivers it, read by the UI's event system and by the
+// components that watch keys. Positions are in screen units (1080 x 1920, y up).
+#include <deque>
+#include <set>
+#include <string>
+
+#include "platform/core/geometry.h"
+
+namespace lark {
+
+enum class Key {
+    Back,
+    Space,
+    Enter,
+    Backspace,
+    Delete,
+    Left,
+    Right,
+    Home,
+    End,
+    Tab,
+    SelectAll,
+    Copy,
+    Cut,
+    Paste
+};
+
+struct PointerEvent {
+    enum class Kind { Down, Move, Up, Cancel };
+    Kind kind = Kind::Down;
+    int finger = 0;  // stays the same from Down to Up
+    Vec2 position;
+};
+
+// A zoom gesture: the wheel over the screen stands for a pinch around a point.
+struct PinchEvent {
+    Vec2 centre;
+    float scale = 1;  // > 1: fingers moving apart
+};
+
+struct ScrollEvent {
+    Vec2 position;
+    Vec2 delta;  // in screen units, positive y scrolls content up
+};
+
+struct TextEvent {
+    enum class Kind { Commit, Preedit };
+    Kind kind = Kind::Commit;
+    std::string text;
+    int caret = 0;  // in the pre-edit text, in UTF-16 units
+};
+
+class Input {
+public:
+    // ---- Delivered by the window or the driver, between frames.
+    void Push(PointerEvent event) { pointers_.push_back(event); }
+    void Push(PinchEvent event) { pinches_.push_back(event); }
+    void Push(ScrollEvent event) { scrolls_.push_back(event); }
+    void Push(TextEvent event) { texts_.push_back(event); }
+    void PressKey(Key key) { pendingKeys_.insert(key); }
+    std::string clipboard;
+
+    // ---- Read during a frame.
+    bool KeyDown(Key key) const { return keysDown_.contains(key); }
+    bool BackPressed() const { return KeyDown(Key::Back); }
+    const std::set<Key>& KeysDown() const { return keysDown_; }
+    // The event system drains these in the input phase.
+    std::deque<PointerEvent>& Pointers() { return pointers_; }
+    std::deque<PinchEvent>& Pinches() { return pinches_; }
+    std::deque<ScrollEvent>& Scrolls() { return scrolls_; }
+    std::deque<TextEvent>& Texts() { return texts_; }
+    int TouchCount() const { return touchCount_; }
+    void SetTouchCount(int count) { touchCount_ = count; }
+
+    // Called by the frame loop at the start of a frame: pending keys become this frame's.
+    void BeginFrame() {
+        keysDown_ = std::move(pendingKeys_);
+        pendingKeys_.clear();
+    }
+
+private:
+    std::deque<PointerEvent> pointers_;
+    std::deque<PinchEvent> pinches_;
+    std::deque<ScrollEvent> scrolls_;
+    std::deque<TextEvent> texts_;
+    std::set<Key> pendingKeys_;
+    std::set<Key> keysDown_;
+    int touchCount_ = 0;
+};
+
+}  // namespace lark
