@@ -1119,8 +1119,12 @@ private:
                         {"googlePlayURL", ""},
                         {"appStoreURL", ""}};
         Put("server/ApplicationVersion_New.json", version.dump(2));
-        for (const auto& entry : fs::directory_iterator(o_.assets / "help", ignore_)) {
-            Put("server/Help/" + entry.path().filename().string(), ReadText(entry.path()));
+        // The application's web site: the help screen opens its how-to, terms and privacy pages.
+        for (const auto& entry : fs::recursive_directory_iterator(o_.assets / "site", ignore_)) {
+            if (entry.is_regular_file()) {
+                Put("server/site/" + entry.path().lexically_relative(o_.assets / "site").generic_string(),
+                    ReadText(entry.path()));
+            }
         }
     }
 
