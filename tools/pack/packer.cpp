@@ -38,7 +38,7 @@ constexpr int kBackgroundWidth = 1080;
 constexpr int kBackgroundHeight = 1920;
 constexpr int kPreviewSize = 512;
 // Bumped when clips made by an older packer must be made again.
-constexpr std::string_view kClipRecipe = "clip-v1";
+constexpr std::string_view kClipRecipe = "clip-v2";
 
 std::string ReadText(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -79,7 +79,6 @@ struct Character {
     fs::path folder;
     std::string shown;
     Json record;
-    VoicePreset voice;
     std::set<std::string> faces;
     std::set<std::string> motions;
     bool shipped = false;
@@ -107,7 +106,7 @@ struct Bundle {
 struct ClipJob {
     std::string name;
     std::string speak;
-    const VoicePreset* voice = nullptr;
+    std::string voice;
     int lengthMs = 0;
     std::string key;
     std::string wav;
@@ -139,6 +138,7 @@ public:
             return r_;
         }
         MakeClips();
+        CheckNewsClips();
         if (!r_.faults.empty()) {
             return r_;
         }
@@ -212,13 +212,7 @@ private:
             for (const auto& m : (*json)["motions"]) {
                 c.motions.insert(m.get<std::string>());
             }
-            const auto& v = (*json)["voice"];
-            c.voice.language = v.value("language", "ja");
-            c.voice.halfTones = v.value("halfTones", 0.0);
-            c.voice.allPass = v.value("allPass", 0.55);
-            c.voice.speed = v.value("speed", 1.0);
-            c.voice.gainDb = v.value("gainDb", -6.0);
-            voiceFiles_[c.id] = v;
+            voiceFiles_[c.id] = (*json)["voice"];
             static const char* kFields[] = {"characterID",
                                             "characterName",
                                             "actorName",
@@ -605,6 +599,13 @@ private:
     }
 
     void MakeClips() {
+        readings_ = ReadText(o_.assets / "speech" / "readings.dicL");
+        try {
+            (void)Json::parse(readings_);
+        } catch (const std::exception& e) {
+            Fail("assets/speech/readings.dicL", std::string("not valid JSON: ") + e.what());
+            return;
+        }
         std::vector<ClipJob> jobs;
         for (const auto& c : characters_) {
             for (const auto& file : c.files) {
@@ -617,11 +618,12 @@ private:
                         ClipJob job;
                         job.name = ClipName(c.id, line.id, i);
                         job.speak = p.reading.empty() ? p.text : p.reading;
-                        job.voice = &c.voice;
+                        job.voice = voiceFiles_[c.id].dump();
                         job.lengthMs = p.lengthMs;
-                        job.key = Hash128::Of(std::string(kClipRecipe) + "\n" + voiceFiles_[c.id].dump() +
-                                              "\n" + job.speak + "\n" + std::to_string(job.lengthMs))
-                                      .ToHex();
+                        job.key =
+                            Hash128::Of(std::string(kClipRecipe) + "\n" + voiceFiles_[c.id].dump() + "\n" +
+                                        readings_ + "\n" + job.speak + "\n" + std::to_string(job.lengthMs))
+                                .ToHex();
                         jobs.push_back(std::move(job));
                     }
                 }
@@ -640,8 +642,8 @@ private:
                     if (fs::exists(cached)) {
                         job.wav = ReadText(cached);
                     } else {
-                        auto pcm = TrimAndLevel(Speak(job.speak, *job.voice, o_.clipCache / "scratch"),
-                                                job.lengthMs);
+                        auto pcm = TrimAndLevel(
+                            Speak(job.speak, job.voice, readings_, o_.clipCache / "scratch"), job.lengthMs);
                         job.wav = EncodeWav(pcm);
                         auto scratch = cached.string() + ".part" + std::to_string(i);
                         std::ofstream(scratch, std::ios::binary) << job.wav;
@@ -665,6 +667,23 @@ private:
         }
         r_.clipsMade = made;
         r_.clipsReused = int(jobs.size()) - made;
+    }
+
+    // A recorded news item plays a clip of the character that reads it.
+    void CheckNewsClips() {
+        if (!o_.recordClips) {
+            return;
+        }
+        for (const auto& [language, index] : news_) {
+            for (const auto& name : index["fileNames"]) {
+                auto path = o_.assets / "news" / language / name.get<std::string>();
+                auto item = Json::parse(ReadText(path));
+                auto type = Lower(item.value("type", ""));
+                if (type == "voice" && !clips_.contains(item.value("wavName", ""))) {
+                    Fail(Shown(path), "missing clip '" + item.value("wavName", "") + "'");
+                }
+            }
+        }
     }
 
     void RunParallel(const std::function<void()>& work) {
@@ -1100,8 +1119,12 @@ private:
                         {"googlePlayURL", ""},
                         {"appStoreURL", ""}};
         Put("server/ApplicationVersion_New.json", version.dump(2));
-        for (const auto& entry : fs::directory_iterator(o_.assets / "help", ignore_)) {
-            Put("server/Help/" + entry.path().filename().string(), ReadText(entry.path()));
+        // The application's web site: the help screen opens its how-to, terms and privacy pages.
+        for (const auto& entry : fs::recursive_directory_iterator(o_.assets / "site", ignore_)) {
+            if (entry.is_regular_file()) {
+                Put("server/site/" + entry.path().lexically_relative(o_.assets / "site").generic_string(),
+                    ReadText(entry.path()));
+            }
         }
     }
 
@@ -1213,6 +1236,7 @@ private:
     std::map<std::string, std::string> csv_;
     std::map<std::string, Json> news_;
     std::map<std::string, std::string> clips_;
+    std::string readings_;
     std::map<std::string, Bundle> bundles_;
     std::map<std::string, std::string> files_;
     std::vector<PictureJob> pictures_;
