@@ -2,10 +2,12 @@
 // The character model format: a rig of layered pictures whose placement follows parameters, and
 // the keyframed clips (motions and faces) that move those parameters.
 //
-// A model is one JSON file, `model.json`, beside its costumes. A costume is a folder of SVG
-// pictures, one per layer, named after the parts' `picture` field (`<picture>.svg`). Every picture
-// of every costume is drawn in the same canvas coordinates (x right, y down), so a layer at rest is
-// drawn where the artist placed it; a part whose picture a costume lacks is simply not drawn.
+// A model is one JSON file, `model.json`, in a folder with the pictures that every costume shares
+// (face, eyes, hair). A costume is a folder of SVG pictures named after the parts' `picture` field
+// (`<picture>.svg`); a picture is taken from the costume's folder first and then from the model's,
+// so a costume may also replace a shared layer, and a part whose picture neither folder has is
+// simply not drawn. Every picture is drawn in the same canvas coordinates (x right, y down), so a
+// layer at rest sits where the artist placed it.
 //
 //   {
 //     "canvas": {"width": 1000, "height": 1400, "origin": [500, 1320], "unitsPerWorld": 650},
