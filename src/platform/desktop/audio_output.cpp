@@ -1,0 +1,127 @@
+#include "platform/desktop/audio_output.h"
+
+#include <SDL2/SDL.h>
+
+#include <chrono>
+#include <cstdio>
+
+namespace lark::desktop {
+
+namespace {
+using namespace std::chrono_literals;
+
+constexpr int kBufferFrames = 1024;
+// A device is let go after this much silence, so other programs can have it.
+constexpr auto kReleaseAfter = 3s;
+// While there is no device, how often to look for one.
+constexpr auto kRetryEvery = 3s;
+// How often the supervisor looks: often enough that a device-less clip ends on time.
+constexpr auto kTick = 10ms;
+
+void OutputCallback(void* user, Uint8* stream, int bytes) {
+    auto* self = static_cast<AudioOutput*>(user);
+    self->Fill(reinterpret_cast<float*>(stream), bytes / static_cast<int>(sizeof(float) * Mixer::kChannels));
+}
+}  // namespace
+
+AudioOutput::AudioOutput(device::Clock& clock) : clock(clock) {
+    supervisor = std::jthread([this](std::stop_token stop) {
+        Supervise(stop);
+        SdlAudioUse::ForgetThread();
+    });
+}
+
+AudioOutput::~AudioOutput() {
+    supervisor.request_stop();
+    if (supervisor.joinable())
+        supervisor.join();
+    CloseDevice();
+}
+
+void AudioOutput::SetClip(device::SourceId source, device::ClipHandle clip) {
+    mixer.SetClip(source, std::move(clip));
+}
+
+void AudioOutput::Play(device::SourceId source) {
+    mixer.Play(source);
+    EnsureDevice();
+}
+
+void AudioOutput::Resume(device::SourceId source) {
+    mixer.Resume(source);
+    EnsureDevice();
+}
+
+void AudioOutput::EnsureDevice() {
+    std::lock_guard lock(deviceMutex);
+    if (device.load() != 0)
+        return;
+    auto now = clock.Monotonic();
+    if (attempted && now - lastAttempt < kRetryEvery)
+        return;
+    if (attempted)
+        SdlAudioUse::Rescan();
+    attempted = true;
+    lastAttempt = now;
+
+    SDL_AudioSpec want{};
+    want.freq = kPreferredRate;
+    want.format = AUDIO_F32SYS;
+    want.channels = Mixer::kChannels;
+    want.samples = kBufferFrames;
+    want.callback = OutputCallback;
+    want.userdata = this;
+    SDL_AudioSpec have{};
+    SDL_AudioDeviceID id =
+        sdl.Ready() ? SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE) : 0;
+    if (id == 0) {
+        if (!warned) {
+            std::fprintf(stderr,
+                         "Lark: no sound device (%s). Sounds stay silent until one is found; Lark "
+                         "keeps looking.\n",
+                         sdl.Ready() ? SDL_GetError() : "no audio driver");
+            warned = true;
+        }
+        return;
+    }
+    SdlAudioUse::DeviceOpened();
+    mixer.SetOutputRate(have.freq);
+    device.store(id);
+    warned = false;
+    SDL_PauseAudioDevice(id, 0);
+}
+
+void AudioOutput::CloseDevice() {
+    std::lock_guard lock(deviceMutex);
+    auto id = device.exchange(0);
+    if (id == 0)
+        return;
+    SDL_CloseAudioDevice(id);
+    SdlAudioUse::DeviceClosed();
+    attempted = false;
+}
+
+void AudioOutput::Supervise(std::stop_token stop) {
+    auto last = clock.Monotonic();
+    auto silentSince = last;
+    while (clock.SleepFor(kTick, stop)) {
+        auto now = clock.Monotonic();
+        auto elapsed = now - last;
+        last = now;
+        bool playing = mixer.AnyPlaying();
+        if (playing)
+            silentSince = now;
+        if (device.load() == 0) {
+            if (!playing)
+                continue;
+            // Keep time without a device, then look for one now and then.
+            auto frames = std::chrono::duration<double>(elapsed).count() * mixer.OutputRate();
+            mixer.Advance(static_cast<int>(frames));
+            EnsureDevice();
+        } else if (!playing && now - silentSince >= kReleaseAfter) {
+            CloseDevice();
+        }
+    }
+}
+
+}  // namespace lark::desktop

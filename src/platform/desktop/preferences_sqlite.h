@@ -1,0 +1,62 @@
+#pragma once
+// Preferences in prefs.db, an SQLite file with the table prefs(key TEXT PRIMARY KEY, value) holding
+// integers, reals and texts. Everything is read into memory at the start; Commit writes one
+// frame's changes in a single transaction, so that a kill at any moment keeps either all of them or
+// none. A damaged file is set aside, never overwritten; a full disk is reported and the changes
+// wait for the next commit.
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <variant>
+
+#include "platform/device/preferences.h"
+
+struct sqlite3;
+
+namespace lark::desktop {
+
+class SqlitePreferences : public device::Preferences {
+public:
+    using Value = std::variant<int, float, std::string>;
+
+    // Opens or creates the file. Throws NativeError when no store can be had at all (the folder
+    // cannot be written).
+    explicit SqlitePreferences(std::filesystem::path file);
+    ~SqlitePreferences() override;
+
+    bool HasKey(std::string_view key) const override;
+    int GetInt(std::string_view key, int defaultValue = 0) const override;
+    float GetFloat(std::string_view key, float defaultValue = 0.0f) const override;
+    std::string GetString(std::string_view key, std::string_view defaultValue = {}) const override;
+    void SetInt(std::string_view key, int value) override;
+    void SetFloat(std::string_view key, float value) override;
+    void SetString(std::string_view key, std::string_view value) override;
+    void DeleteKey(std::string_view key) override;
+    void DeleteAll() override;
+    void Commit() override;
+
+    // Where a damaged file was moved at the start, if it was.
+    const std::optional<std::filesystem::path>& SetAside() const { return setAside_; }
+
+private:
+    struct Closer {
+        void operator()(sqlite3* db) const;
+    };
+    void Open();
+    void Load();
+    void Put(std::string_view key, std::optional<Value> value);
+
+    std::filesystem::path file_;
+    std::unique_ptr<sqlite3, Closer> db_;
+    mutable std::mutex mutex_;
+    std::map<std::string, Value, std::less<>> values_;
+    // Changes since the last commit: a value, or nothing for a deletion.
+    std::map<std::string, std::optional<Value>, std::less<>> pending_;
+    bool pendingDeleteAll_ = false;
+    std::optional<std::filesystem::path> setAside_;
+};
+
+}  // namespace lark::desktop

@@ -1,0 +1,82 @@
+#include "platform/desktop/stream_volume.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <system_error>
+
+namespace lark::desktop {
+
+DesktopStreamVolume::DesktopStreamVolume(Mixer& mixer, std::filesystem::path stateFile)
+    : mixer(mixer), stateFile(std::move(stateFile)) {
+    int alarm = kMaxVolume;
+    if (std::ifstream in(this->stateFile); in) {
+        int stored = -1;
+        if (in >> stored && stored >= 0 && stored <= kMaxVolume)
+            alarm = stored;
+    }
+    Apply(device::AudioStream::Alarm, alarm);
+}
+
+void DesktopStreamVolume::Apply(device::AudioStream stream, int index) {
+    volumes[stream] = index;
+    mixer.SetStreamGain(stream, static_cast<float>(index) / kMaxVolume);
+}
+
+void DesktopStreamVolume::Store(int index) {
+    // Written beside and renamed, so a crash leaves the old value or the new one.
+    std::error_code error;
+    std::filesystem::create_directories(stateFile.parent_path(), error);
+    auto temporary = stateFile;
+    temporary += ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::trunc);
+        out << index << '\n';
+        if (!out.flush()) {
+            std::fprintf(stderr, "Lark: could not keep the alarm volume in %s\n", stateFile.c_str());
+            return;
+        }
+    }
+    std::filesystem::rename(temporary, stateFile, error);
+    if (error)
+        std::fprintf(stderr, "Lark: could not keep the alarm volume: %s\n", error.message().c_str());
+}
+
+int DesktopStreamVolume::GetVolume(device::AudioStream stream) {
+    std::lock_guard lock(mutex);
+    auto it = volumes.find(stream);
+    return it == volumes.end() ? kMaxVolume : it->second;
+}
+
+void DesktopStreamVolume::SetVolume(device::AudioStream stream, float fraction) {
+    std::lock_guard lock(mutex);
+    if (std::isnan(fraction))
+        return;
+    int index = static_cast<int>(std::lround(std::clamp(fraction, 0.0f, 1.0f) * kMaxVolume));
+    Apply(stream, index);
+    if (stream == device::AudioStream::Alarm)
+        Store(index);
+}
+
+bool DesktopStreamVolume::IsPhysicalVolumeButtonAlarmStream() {
+    std::lock_guard lock(mutex);
+    return buttonsToAlarm;
+}
+
+void DesktopStreamVolume::SetPhysicalVolumeButtonToAlarmStream(bool toAlarm) {
+    std::lock_guard lock(mutex);
+    buttonsToAlarm = toAlarm;
+}
+
+bool DesktopStreamVolume::OnVolumeKey(int steps) {
+    std::lock_guard lock(mutex);
+    if (!buttonsToAlarm)
+        return false;
+    int index = std::clamp(volumes[device::AudioStream::Alarm] + steps, 0, kMaxVolume);
+    Apply(device::AudioStream::Alarm, index);
+    Store(index);
+    return true;
+}
+
+}  // namespace lark::desktop

@@ -1,0 +1,191 @@
+#include "platform/assets/bundle_archive.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+using namespace lark::assets;
+
+namespace {
+
+std::string SampleArchive() {
+    BundleWriter writer("c001_f_costume_robe");
+    writer.Add(AssetType::Model, "model", R"({"layers":["body","hair"]})",
+               {{AssetType::Picture, "layers/body.svg"}, {AssetType::Picture, "layers/hair.svg"}});
+    writer.Add(AssetType::Picture, "layers/body.svg", "<svg>body</svg>");
+    writer.Add(AssetType::Picture, "layers/hair.svg", "<svg>hair</svg>");
+    writer.Add(AssetType::Text, "ScriptData", "こんにちは");
+    writer.Add(AssetType::Audio, "empty", "");
+    return writer.Build();
+}
+
+// Overwrites bytes of the index and mends the index checksum, so that only the change is at fault.
+std::string PatchIndex(std::string bytes, std::size_t at, std::string_view with) {
+    std::memcpy(bytes.data() + at, with.data(), with.size());
+    std::uint32_t indexSize = 0;
+    std::memcpy(&indexSize, bytes.data() + 24, 4);
+    std::uint32_t crc = Crc32(std::string_view(bytes).substr(32, indexSize));
+    std::memcpy(bytes.data() + 28, &crc, 4);
+    return bytes;
+}
+
+}  // namespace
+
+TEST(Hash128, MatchesPublishedDigestsAndRoundTripsThroughHex) {
+    EXPECT_EQ(Hash128::Of("").ToHex(), "d41d8cd98f00b204e9800998ecf8427e");
+    EXPECT_EQ(Hash128::Of("abc").ToHex(), "900150983cd24fb0d6963f7d28e17f72");
+    EXPECT_EQ(Hash128::Of(std::string(1000, 'a')).ToHex(), "cabe45dcc9ae5b66ba86600cca6b8ba8");
+    EXPECT_EQ(Hash128::Of("The quick brown fox jumps over the lazy dog").ToHex(),
+              "9e107d9d372bb6826bd81d3542a419d6");
+    EXPECT_EQ(Crc32("123456789"), 0xCBF43926u);
+
+    auto hash = Hash128::Of("abc");
+    EXPECT_EQ(Hash128::FromHex("900150983CD24FB0D6963F7D28E17F72"), hash);
+    EXPECT_TRUE(Hash128().IsZero());
+    EXPECT_EQ(Hash128().ToHex(), std::string(32, '0'));
+    for (auto bad : {"", "900150983cd24fb0d6963f7d28e17f7", "900150983cd24fb0d6963f7d28e17f7g",
+                     "900150983cd24fb0d6963f7d28e17f7200"}) {
+        EXPECT_FALSE(Hash128::FromHex(bad)) << bad;
+    }
+}
+
+TEST(BundleArchive, ReadsBackTypedNamedAssetsAndTheirReferences) {
+    auto bytes = SampleArchive();
+    EXPECT_EQ(bytes, SampleArchive()) << "the same input must give the same bytes";
+    auto archive = BundleArchive::Parse(bytes);
+    EXPECT_EQ(archive.Name(), "c001_f_costume_robe");
+    ASSERT_EQ(archive.Assets().size(), 5u);
+    EXPECT_EQ(archive.ContentHash(), Hash128::Of(bytes));
+
+    const auto* model = archive.Find("model", AssetType::Model);
+    ASSERT_TRUE(model);
+    auto refs = archive.References(*model);
+    ASSERT_EQ(refs.size(), 2u);
+    EXPECT_EQ(refs[1]->name, "layers/hair.svg");
+    EXPECT_EQ(archive.Data(*refs[1]), "<svg>hair</svg>");
+    EXPECT_EQ(archive.Data(*archive.Find("ScriptData")), "こんにちは");
+    EXPECT_EQ(archive.Data(*archive.Find("empty", AssetType::Audio)), "");
+    EXPECT_FALSE(archive.Find("ScriptData", AssetType::Json));
+    EXPECT_EQ(archive.FindAll(AssetType::Picture).size(), 2u);
+
+    // The views stay valid in a copy after the original is gone.
+    std::optional<BundleArchive> copy;
+    {
+        auto temporary = BundleArchive::Parse(bytes);
+        copy = temporary;
+    }
+    EXPECT_EQ(copy->Data(*copy->Find("layers/body.svg")), "<svg>body</svg>");
+}
+
+TEST(BundleArchive, RefusesDamagedArchives) {
+    const auto good = SampleArchive();
+    // Entry layout: type, reserved, name length (4 bytes), name, reference count and references,
+    // offset, size and checksum (20 bytes).
+    const std::size_t firstNameAt = 32 + 2 + std::strlen("c001_f_costume_robe") + 4;
+    const std::size_t secondNameAt = firstNameAt + std::strlen("model") + 4 + 2 * 4 + 20 + 4;
+    const std::size_t thirdNameAt = secondNameAt + std::strlen("layers/body.svg") + 4 + 20 + 4;
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* message;
+    };
+    std::string flippedData = good;
+    flippedData[good.size() - 3] ^= 0x20;
+    std::string flippedIndex = good;
+    flippedIndex[40] ^= 0x01;
+    std::string hugeCount = good;
+    std::uint32_t count = 0xFFFFFFu;
+    std::memcpy(hugeCount.data() + 12, &count, 4);
+    std::string badVersion = good;
+    badVersion[8] = 9;
+    const Case cases[] = {
+        {"empty", "", "not a bundle"},
+        {"another format", "PK\x03\x04" + std::string(60, '\0'), "not a bundle"},
+        {"truncated header", good.substr(0, 20), "not a bundle"},
+        {"truncated index", good.substr(0, 60), "truncated"},
+        {"truncated data", good.substr(0, good.size() - 1), "truncated"},
+        {"padded", good + "x", "truncated or padded"},
+        {"corrupt data", flippedData, "corrupt"},
+        {"corrupt index", flippedIndex, "corrupt"},
+        {"absurd count", hugeCount, "limit"},
+        {"newer format", badVersion, "format version"},
+        {"parent folder in a name", PatchIndex(good, firstNameAt, ".."), "not safe"},
+        {"absolute name", PatchIndex(good, firstNameAt, "/"), "not safe"},
+        {"unknown type", PatchIndex(good, firstNameAt - 4, "\x63"), "unknown type"},
+        {"duplicate", PatchIndex(good, thirdNameAt + std::strlen("layers/"), "body"), "appears twice"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(BundleArchive::TryParse(c.bytes, &error)) << c.what;
+        EXPECT_NE(error.find(c.message), std::string::npos) << c.what << ": " << error;
+    }
+}
+
+TEST(BundleArchive, RefusesAbsurdSizesBeforeReadingAndNamesTheFile) {
+    auto folder = std::filesystem::path(testing::TempDir()) / "bundle_archive_test";
+    std::filesystem::create_directories(folder);
+    auto huge = folder / "huge.bundle";
+    {
+        std::ofstream out(huge, std::ios::binary);
+    }
+    std::filesystem::resize_file(huge, kMaxArchiveBytes + 1);
+    try {
+        BundleArchive::ReadFile(huge);
+        FAIL() << "an oversized archive was read";
+    } catch (const BundleError& error) {
+        EXPECT_NE(std::string(error.what()).find("huge.bundle"), std::string::npos) << error.what();
+        EXPECT_NE(std::string(error.what()).find("limit"), std::string::npos) << error.what();
+    }
+    EXPECT_THROW(BundleArchive::ReadFile(folder / "missing.bundle"), BundleError);
+    std::filesystem::remove_all(folder);
+}
+
+TEST(BundleWriter, RefusesUnsafeRepeatedAndDanglingNames) {
+    EXPECT_THROW(BundleWriter("../evil"), BundleError);
+    BundleWriter writer("all_f_bg_basic");
+    writer.Add(AssetType::Picture, "all_f_bg_basic", "<svg/>");
+    EXPECT_THROW(writer.Add(AssetType::Picture, "all_f_bg_basic", "<svg/>"), BundleError);
+    writer.Add(AssetType::Text, "all_f_bg_basic", "same name, other type");
+    writer.Add(AssetType::Model, "model", "{}", {{AssetType::Picture, "nowhere.svg"}});
+    EXPECT_THROW(writer.Build(), BundleError);
+}
+
+TEST(SafeNames, KeepEveryNameInsideItsFolder) {
+    struct Case {
+        std::string name;
+        bool file;
+        bool asset;
+    };
+    const Case cases[] = {
+        {"c001_f_voice", true, true},
+        {"B_02_アラーム", true, true},
+        {"layers/hair front.svg", false, true},
+        {"", false, false},
+        {".", false, false},
+        {"..", false, false},
+        {".hidden", false, false},
+        {"../c002", false, false},
+        {"a/../b", false, false},
+        {"a//b", false, false},
+        {"/etc/passwd", false, false},
+        {"a/", false, false},
+        {"a\\b", false, false},
+        {std::string("a\0b", 3), false, false},
+        {"tab\there", false, false},
+        {std::string(256, 'x'), false, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsSafeFileName(c.name), c.file) << c.name;
+        EXPECT_EQ(IsSafeAssetName(c.name), c.asset) << c.name;
+    }
+}
+
+TEST(AssetType, NamesRoundTrip) {
+    for (auto type : {AssetType::Text, AssetType::Json, AssetType::Audio, AssetType::Picture,
+                      AssetType::Model, AssetType::Motion, AssetType::Binary, AssetType::LineList}) {
+        EXPECT_EQ(AssetTypeFromName(AssetTypeName(type)), type);
+    }
+    EXPECT_FALSE(AssetTypeFromName("texture"));
+}

@@ -1,0 +1,156 @@
+#include "packer.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+using namespace lark::pack;
+
+namespace {
+
+std::string Read(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+void Write(const fs::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// A copy of the real content to break one thing in.
+class PackRefusals : public testing::Test {
+protected:
+    void SetUp() override {
+        // Each test runs in a process of its own, perhaps beside the others: give each its own copy.
+        root =
+            fs::path(testing::TempDir()) /
+            ("pack_refusals_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(root);
+        fs::create_directories(root);
+        fs::copy(LARK_ASSETS_DIR, root / "assets", fs::copy_options::recursive);
+    }
+    void TearDown() override { fs::remove_all(root); }
+
+    void Replace(const std::string& file, const std::string& from, const std::string& to) {
+        auto path = root / "assets" / file;
+        auto text = Read(path);
+        auto at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from << " is not in " << file;
+        text.replace(at, from.size(), to);
+        Write(path, text);
+    }
+
+    Result Run() {
+        Options options;
+        options.assets = root / "assets";
+        options.out = root / "out";
+        options.clipCache = root / "cache";
+        options.recordClips = false;
+        return Pack(options);
+    }
+
+    fs::path root;
+};
+
+}  // namespace
+
+TEST_F(PackRefusals, RefusesBadContentNamingTheFileAndTheFault) {
+    struct Case {
+        const char* what;
+        const char* file;
+        const char* from;
+        const char* to;
+        const char* where;
+        const char* fault;
+    };
+    const Case cases[] = {
+        {"a missing situation", "characters/c002/lines/function.lines", "@ おやすみ", "@ おやすみ前",
+         "characters/c002/character.json", "missing situation 'おやすみ'"},
+        {"a missing translation", "characters/c003/lines/function.lines",
+         "| Good night. The stars are beautiful again tonight. |", "|  |",
+         "c003/lines/function.lines:", "missing translation"},
+        {"a missing animation name", "characters/c001/lines/function.lines", "face=sleepy motion=sleep",
+         "face=yawning motion=sleep", "c001/lines/function.lines:", "missing animation name: face 'yawning'"},
+        {"a duplicate id", "characters/c001/lines/alarm_basic.lines", "al6 |", "al5 |",
+         "c001/lines/alarm_basic.lines:", "duplicate id 'al5'"},
+        {"a chain that loops", "characters/c001/lines/function.lines", "face=wink\n",
+         "face=wink next=boot3\n", "c001/lines/function.lines:", "a chain that loops"},
+        {"a chain to nowhere", "characters/c001/lines/freetalk.lines", "next=c_sw", "next=c_nowhere",
+         "c001/lines/freetalk.lines:", "missing line 'c_nowhere'"},
+        {"a pattern that does not compile", "talk/intents.json", "\"keyword\": \"timer\"",
+         "\"keyword\": \"time(r\"", "talk/intents.json", "does not compile"},
+        {"a sample that misses its intent", "talk/intents.json", "\"set a timer\"", "\"set a kettle\"",
+         "talk/intents.json", "reaches 'nothing'"},
+        {"an intent without replies", "talk/intents.json", "\"28_タイマー\"", "\"28_たいまー\"",
+         "characters/c001/character.json", "missing situation '28_たいまー'"},
+        {"a counting line that is short", "characters/c002/lines/function.lines", "len=1000", "len=900",
+         "c002/lines/function.lines:", "must last 5 s"},
+        {"a localisation text missing", "localization/main.csv", "timer.stop,ストップ,Stop",
+         "timer.stop,ストップ,", "localization/main.csv:", "missing translation"},
+        {"a required localisation key missing", "localization/main.csv", "messageButtonClose,",
+         "messageButtonShut,", "assets/localization", "the key 'messageButtonClose'"},
+        {"a duplicate item", "catalogue/items.json", "\"all_bg.city\"", "\"all_bg.bedroom\"",
+         "catalogue/items.json", "duplicate id: item 'all_bg.bedroom'"},
+        {"a costume without its lines", "catalogue/items.json", "\"c003_id2_costume.pajama\"",
+         "\"c003_id2_costume.nightgown\"", "catalogue/items.json", "has no line file"},
+        {"a costume without its after line", "characters/c002/lines/costume_armor.lines", "@ :after",
+         "@ :later", "costume_armor.lines", "missing situation ':after'"},
+        {"a file that is not JSON", "characters/c003/character.json", "{", "[", "c003/character.json",
+         "not valid JSON"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(root / "assets");
+        fs::copy(LARK_ASSETS_DIR, root / "assets", fs::copy_options::recursive);
+        Replace(c.file, c.from, c.to);
+        auto result = Run();
+        bool found = false;
+        for (const auto& f : result.faults) {
+            found = found ||
+                    (f.where.find(c.where) != std::string::npos && f.what.find(c.fault) != std::string::npos);
+        }
+        EXPECT_TRUE(found) << "expected '" << c.fault << "' at " << c.where << "; got "
+                           << (result.faults.empty() ? std::string("nothing")
+                                                     : result.faults[0].where + ": " + result.faults[0].what);
+        EXPECT_FALSE(fs::exists(root / "out")) << "refused content must write nothing";
+    }
+}
+
+TEST_F(PackRefusals, PacksIncrementallyAndReproducibly) {
+    Options options;
+    options.assets = root / "assets";
+    options.clipCache = root / "cache";
+    options.recordClips = false;
+    options.root = "https://content.example";
+    options.out = root / "one";
+    auto first = Pack(options);
+    ASSERT_TRUE(first.faults.empty()) << first.faults[0].where << ": " << first.faults[0].what;
+    EXPECT_GT(first.written, 100);
+
+    auto again = Pack(options);
+    EXPECT_EQ(again.written, 0);
+    EXPECT_EQ(again.unchanged, first.written);
+
+    options.out = root / "two";
+    Pack(options);
+    for (const auto& entry : fs::recursive_directory_iterator(root / "one")) {
+        if (entry.is_regular_file()) {
+            auto relative = entry.path().lexically_relative(root / "one");
+            EXPECT_EQ(Read(entry.path()), Read(root / "two" / relative)) << relative;
+        }
+    }
+
+    // A file the content no longer makes is removed; a changed line rewrites only what holds it.
+    Write(root / "one" / "server" / "stale.txt", "old");
+    Replace("characters/c002/lines/function.lines", "10秒が経ちました。", "10秒が過ぎました。");
+    options.out = root / "one";
+    auto changed = Pack(options);
+    EXPECT_FALSE(fs::exists(root / "one" / "server" / "stale.txt"));
+    EXPECT_EQ(changed.removed, 1);
+    EXPECT_EQ(changed.written, 2) << "only the script bundle that holds the line, and its record";
+}

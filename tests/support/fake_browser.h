@@ -1,0 +1,16 @@
+#pragma once
+// The system browser: remembers what it was asked to open.
+#include <string>
+#include <vector>
+
+#include "platform/device/browser.h"
+
+namespace lark::fake {
+
+class FakeBrowser : public device::Browser {
+public:
+    void OpenUrl(std::string_view url) override { opened.emplace_back(url); }
+    std::vector<std::string> opened;
+};
+
+}  // namespace lark::fake

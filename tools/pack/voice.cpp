@@ -1,0 +1,218 @@
+#include "voice.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+extern char** environ;
+
+namespace lark::pack {
+
+namespace {
+
+constexpr const char* kOpenJTalk = "/usr/bin/open_jtalk";
+constexpr const char* kDictionary = "/var/lib/mecab/dic/open-jtalk/naist-jdic";
+constexpr const char* kJapaneseVoice =
+    "/usr/share/hts-voice/nitech-jp-atr503-m001/nitech_jp_atr503_m001.htsvoice";
+constexpr const char* kFlite = "/usr/bin/flite";
+constexpr double kSilence = 0.02;  // of full scale: quieter than this counts as silence at the ends
+constexpr double kPeak = 0.89;     // -1 dBFS
+constexpr int kKeepMs = 30;        // kept around the voiced part so that onsets are not clipped
+constexpr int kHalvedRate = 48000;
+
+std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+// Runs a program without a shell, standard input from a file; gives its exit status.
+int Run(const std::vector<std::string>& args, const std::filesystem::path& input) {
+    std::vector<char*> argv;
+    for (const auto& a : args) {
+        argv.push_back(const_cast<char*>(a.c_str()));
+    }
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) {
+        return -1;
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string Number(double value) {
+    std::ostringstream out;
+    out << value;
+    return out.str();
+}
+
+void PutLe(std::string& out, std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) {
+        out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+    }
+}
+
+std::uint32_t GetLe(const std::string& in, std::size_t at, int bytes) {
+    std::uint32_t value = 0;
+    for (int i = 0; i < bytes; ++i) {
+        value |= std::uint32_t(static_cast<unsigned char>(in[at + i])) << (8 * i);
+    }
+    return value;
+}
+
+}  // namespace
+
+Pcm Speak(const std::string& text, const VoicePreset& preset, const std::filesystem::path& scratchFolder) {
+    static std::atomic<unsigned> counter{0};
+    std::filesystem::create_directories(scratchFolder);
+    auto stem = scratchFolder / ("speak_" + std::to_string(getpid()) + "_" + std::to_string(counter++));
+    auto input = stem.string() + ".txt";
+    auto output = stem.string() + ".wav";
+    {
+        std::ofstream(input, std::ios::binary) << text << "\n";
+    }
+    std::vector<std::string> args;
+    if (preset.language == "en") {
+        args = {kFlite, "-voice", preset.englishVoice, "-f", input, "-o", output};
+    } else {
+        args = {kOpenJTalk,
+                "-x",
+                kDictionary,
+                "-m",
+                kJapaneseVoice,
+                "-fm",
+                Number(preset.halfTones),
+                "-a",
+                Number(preset.allPass),
+                "-r",
+                Number(preset.speed),
+                "-g",
+                Number(preset.gainDb),
+                "-ow",
+                output};
+    }
+    int status = Run(args, input);
+    std::string bytes = ReadFile(output);
+    std::filesystem::remove(input);
+    std::filesystem::remove(output);
+    if (status != 0 || bytes.empty()) {
+        throw std::runtime_error(std::string("the speech engine (") + args[0] + ") could not speak \"" +
+                                 text + "\" (exit " + std::to_string(status) + ")");
+    }
+    return DecodeWav(bytes);
+}
+
+Pcm TrimAndLevel(Pcm pcm, int lengthMs) {
+    if (pcm.sampleRate == kHalvedRate) {
+        std::vector<std::int16_t> halved(pcm.samples.size() / 2);
+        for (std::size_t i = 0; i < halved.size(); ++i) {
+            halved[i] =
+                static_cast<std::int16_t>((int(pcm.samples[2 * i]) + int(pcm.samples[2 * i + 1])) / 2);
+        }
+        pcm.samples = std::move(halved);
+        pcm.sampleRate /= 2;
+    }
+    int peak = 1;
+    for (auto s : pcm.samples) {
+        peak = std::max(peak, std::abs(int(s)));
+    }
+    const int threshold = int(kSilence * 32767);
+    auto loud = [&](std::int16_t s) { return std::abs(int(s)) > threshold; };
+    auto first = std::find_if(pcm.samples.begin(), pcm.samples.end(), loud);
+    auto last = std::find_if(pcm.samples.rbegin(), pcm.samples.rend(), loud);
+    if (first != pcm.samples.end()) {
+        std::ptrdiff_t keep = std::ptrdiff_t(pcm.sampleRate) * kKeepMs / 1000;
+        auto begin = std::max<std::ptrdiff_t>(0, (first - pcm.samples.begin()) - keep);
+        auto end = std::min<std::ptrdiff_t>(
+            std::ptrdiff_t(pcm.samples.size()),
+            std::ptrdiff_t(pcm.samples.size()) - (last - pcm.samples.rbegin()) + keep);
+        pcm.samples = std::vector<std::int16_t>(pcm.samples.begin() + begin, pcm.samples.begin() + end);
+    }
+    double gain = kPeak * 32767.0 / peak;
+    for (auto& s : pcm.samples) {
+        s = static_cast<std::int16_t>(std::clamp(std::lround(s * gain), -32767l, 32767l));
+    }
+    if (lengthMs > 0) {
+        pcm.samples.resize(std::size_t(pcm.sampleRate) * lengthMs / 1000, 0);
+    }
+    return pcm;
+}
+
+std::string EncodeWav(const Pcm& pcm) {
+    std::string out = "RIFF";
+    std::uint32_t dataBytes = static_cast<std::uint32_t>(pcm.samples.size() * 2);
+    PutLe(out, 36 + dataBytes, 4);
+    out += "WAVEfmt ";
+    PutLe(out, 16, 4);
+    PutLe(out, 1, 2);
+    PutLe(out, 1, 2);
+    PutLe(out, pcm.sampleRate, 4);
+    PutLe(out, pcm.sampleRate * 2, 4);
+    PutLe(out, 2, 2);
+    PutLe(out, 16, 2);
+    out += "data";
+    PutLe(out, dataBytes, 4);
+    for (auto s : pcm.samples) {
+        PutLe(out, static_cast<std::uint16_t>(s), 2);
+    }
+    return out;
+}
+
+Pcm DecodeWav(const std::string& bytes) {
+    if (bytes.size() < 12 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 4, "WAVE") != 0) {
+        throw std::runtime_error("not a WAV file");
+    }
+    Pcm pcm;
+    int channels = 0;
+    int bits = 0;
+    std::size_t at = 12;
+    while (at + 8 <= bytes.size()) {
+        std::string id = bytes.substr(at, 4);
+        std::uint32_t size = GetLe(bytes, at + 4, 4);
+        std::size_t body = at + 8;
+        if (size > bytes.size() - body) {
+            size = static_cast<std::uint32_t>(bytes.size() - body);
+        }
+        if (id == "fmt " && size >= 16) {
+            if (GetLe(bytes, body, 2) != 1) {
+                throw std::runtime_error("the WAV is not PCM");
+            }
+            channels = int(GetLe(bytes, body + 2, 2));
+            pcm.sampleRate = int(GetLe(bytes, body + 4, 4));
+            bits = int(GetLe(bytes, body + 14, 2));
+        } else if (id == "data") {
+            if (bits != 16 || channels < 1) {
+                throw std::runtime_error("the WAV is not 16-bit PCM");
+            }
+            std::size_t frames = size / (2 * channels);
+            pcm.samples.resize(frames);
+            for (std::size_t i = 0; i < frames; ++i) {
+                pcm.samples[i] = static_cast<std::int16_t>(GetLe(bytes, body + i * 2 * channels, 2));
+            }
+            return pcm;
+        }
+        at = body + size + (size & 1);
+    }
+    throw std::runtime_error("the WAV has no data");
+}
+
+}  // namespace lark::pack
