@@ -464,7 +464,15 @@ private:
             }
             for (const auto& p : i["phrases"]) {
                 std::string error;
-                if (!PatternCompiles(p.value("keyword", ""), error)) {
+                auto pattern = p.value("keyword", "");
+                // The recognised text is lower-cased before matching, so such a pattern never matches.
+                if (std::any_of(pattern.begin(), pattern.end(),
+                                [](char ch) { return ch >= 'A' && ch <= 'Z'; }) &&
+                    pattern.find('\\') == std::string::npos) {
+                    Fail(where, "intent '" + key + "': the pattern '" + pattern +
+                                    "' has capital letters and never matches");
+                }
+                if (!PatternCompiles(pattern, error)) {
                     Fail(where, "intent '" + key + "': the pattern '" + p.value("keyword", "") +
                                     "' does not compile (" + error + ")");
                 }
