@@ -44,8 +44,9 @@ TEST(LocalisationTable, ADuplicateKeyIsReportedAndTheLoadGoesOn) {
     const auto table = CsvToLanguageDictionary::Create("h\nk,first,1\nk,second,2\nother,x,y\n");
     log::SetSink({});
     Debug::SetDevelopmentBuild(false);
-    EXPECT_EQ(errors, (std::vector<std::string>{"kが重複していました",
-                                                "元のファイルから重複を消してもう一度インポートしてください"}));
+    EXPECT_EQ(errors,
+              (std::vector<std::string>{"kが重複していました",
+                                        "元のファイルから重複を消してもう一度インポートしてください"}));
     EXPECT_EQ(table.at("k")[0], "first");
     EXPECT_TRUE(table.contains("other"));
 }
@@ -68,7 +69,8 @@ TEST(LocalisationTable, ReadingsAndDates) {
 TEST(LocalisationTable, TheShippedTablesHoldEveryRequiredKeyInBothLanguages) {
     LanguageTable all;
     for (const char* name : {"main", "itemData", "serifu"}) {
-        for (auto& [key, values] : CsvToLanguageDictionary::Create(ReadAsset("localization/" + std::string(name) + ".csv"))) {
+        for (auto& [key, values] :
+             CsvToLanguageDictionary::Create(ReadAsset("localization/" + std::string(name) + ".csv"))) {
             all.emplace(key, values);
         }
     }
@@ -106,7 +108,8 @@ TEST_F(Localisation, ALanguageChangeIsStoredAnnouncedAndIgnoredWhenTheSame) {
     EXPECT_FALSE(LocalizationMain::GetValues("missing").has_value());
 
     std::vector<LanguageType> heard;
-    LocalizationMain::OnLanguageChanged().AddListener(Inline<LanguageType>([&](LanguageType l) { heard.push_back(l); }));
+    LocalizationMain::OnLanguageChanged().AddListener(
+        Inline<LanguageType>([&](LanguageType l) { heard.push_back(l); }));
     LocalizationMain::SetCurrentLanguage(LanguageType::Japanese);
     EXPECT_TRUE(heard.empty());
     EXPECT_FALSE(device.preferences.HasKey("c001Quillon.Localization.CurrentLanguage"));

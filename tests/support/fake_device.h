@@ -101,14 +101,14 @@ struct FakeDevice {
     FakePictures pictures;
     FakeRegex regex;
     device::MessageQueue messages;
-    fake::FakePreferences preferences;
-    fake::FakeWeb web;
-    fake::FakeAnalytics analytics;
-    fake::FakeBrowser browser;
-    fake::FakeActivity activity{messages};
-    test::FakeAudio audio{clock};
-    test::FakeStreamVolume streamVolume;
-    test::FakeRecogniser recogniser{messages};
+    FakePreferences preferences;
+    FakeWeb web;
+    FakeAnalytics analytics;
+    FakeBrowser browser;
+    FakeActivity activity{messages};
+    FakeAudio audio{clock};
+    FakeStreamVolume streamVolume;
+    FakeRecogniser recogniser{messages};
 
     // The device as the runtime sees it.
     device::Device Assemble();

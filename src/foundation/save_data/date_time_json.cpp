@@ -17,8 +17,9 @@ DateTime_JSON::DateTime_JSON(Milliseconds span) {
 
 std::optional<DateTime> DateTime_JSON::ToDateTime() const {
     constexpr int kLastYear = 9999;
-    if (year < 1 || year > kLastYear || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month) ||
-        hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59) {
+    if (year < 1 || year > kLastYear || month < 1 || month > 12 || day < 1 ||
+        day > DaysInMonth(year, month) || hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 ||
+        second > 59) {
         return std::nullopt;
     }
     return DateTime{year, month, day, hour, minute, second, 0};

@@ -20,7 +20,13 @@ struct DateTime_JSON {
 
     DateTime_JSON() = default;
     DateTime_JSON(int year, int month, int day, int hour, int minute, int second, int millisecond = 0)
-        : year(year), month(month), day(day), hour(hour), minute(minute), second(second), milliSecond(millisecond) {}
+        : year(year),
+          month(month),
+          day(day),
+          hour(hour),
+          minute(minute),
+          second(second),
+          milliSecond(millisecond) {}
     explicit DateTime_JSON(const DateTime& value)
         : DateTime_JSON(value.year, value.month, value.day, value.hour, value.minute, value.second,
                         value.millisecond) {}

@@ -105,7 +105,8 @@ bool IsJapaneseDeviceSetting() {
             language = device.recogniser->GetSystemLanguage();
         } catch (const std::exception& error) {
             language = "GetLanguage -> 言語取得に失敗！！";
-            Debug::Log("LanguageSetting.IsJapaneseDeviceSetting - Exception Message : " + std::string(error.what()));
+            Debug::Log("LanguageSetting.IsJapaneseDeviceSetting - Exception Message : " +
+                       std::string(error.what()));
         }
     } else if (device.system != nullptr) {
         language = device.system->Language() == "ja" ? "日本語" : device.system->Language();

@@ -1,7 +1,6 @@
 #include "foundation/save_data/user_settings.h"
 
 #include "foundation/debug/debug.h"
-#include "foundation/dialogs/messenger.h"
 #include "foundation/save_data/language_setting.h"
 #include "foundation/save_data/save_data.h"
 #include "platform/core/per_run.h"
@@ -53,7 +52,7 @@ void SetFlag(const char* key, bool value) {
 }
 
 void ShowLoadFailure(const std::string& text) {
-    Messenger::ShowNotice(text);
+    Debug::Log("SaveData.UserSettings.LoadCharacterData - " + text);
 }
 
 }  // namespace
@@ -122,7 +121,8 @@ std::string Suffix() {
     static constexpr Honorific kHonorifics[] = {
         {"San", "さん"}, {"Kun", "くん"}, {"Sama", "さま"}, {"Chan", "ちゃん"}};
     const std::string key = SuffixKey();
-    const bool japanese = LanguageSetting::JimakuHyouji() == static_cast<int>(foundation::JimakuHyouji::Nihongo);
+    const bool japanese =
+        LanguageSetting::JimakuHyouji() == static_cast<int>(foundation::JimakuHyouji::Nihongo);
     for (const auto& honorific : kHonorifics) {
         if (key == honorific.key) {
             return std::string(japanese ? honorific.japanese : honorific.key);
