@@ -64,14 +64,14 @@ posix::UniqueFd MakeTimer() {
 }
 
 void Arm(int timer, std::optional<std::int64_t> at) {
-    itimerspec spec{};
+    itimerspec when{};
     int flags = 0;
     if (at) {
         // 0 would disarm the timer; a ring in the past fires at once.
-        spec.it_value.tv_sec = std::max<std::int64_t>(*at, 1);
+        when.it_value.tv_sec = std::max<std::int64_t>(*at, 1);
         flags = TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET;
     }
-    ::timerfd_settime(timer, flags, &spec, nullptr);
+    ::timerfd_settime(timer, flags, &when, nullptr);
 }
 
 // Drains the folder's events; true when one of them replaced or removed the store.
@@ -138,7 +138,7 @@ bool Daemon::StartLark(const alarms::LaunchCommand& launch, const std::string& m
     std::optional<posix::ChildProcess> lark;
     try {
         auto options = posix::ChildProcess::WithArguments(arguments);
-        options.newSession = true;
+        options.detached = true;
         lark.emplace(options);
     } catch (const std::exception& error) {
         Log("%s", error.what());
