@@ -4,6 +4,7 @@
 
 #include "media_test_support.h"
 #include "platform/desktop/audio_output.h"
+#include "platform/desktop/audio_services.h"
 #include "platform/desktop/mixer.h"
 #include "platform/desktop/stream_volume.h"
 
@@ -192,6 +193,23 @@ TEST(Mixer, APausedSourceKeepsItsPlaceAndIsSilent) {
     mixer.Advance(4800);
     mixer.Resume(source);
     EXPECT_NEAR(mixer.Time(source), 0.1, 0.001);
+}
+
+TEST(MediaServices, TheDeviceGetsOneMixerUnderEverySoundAndItsStreamGains) {
+    ScratchFolder folder;
+    SdlDriver driver("dummy");
+    SteadyClock clock;
+    CollectingSink sink;
+    desktop::MediaServices media(sink, clock, nullptr, {folder.path, folder.path / "phrases"});
+    device::Device device;
+    media.Install(device);
+    ASSERT_EQ(device.audio, &media.audio);
+    ASSERT_NE(device.speechEngine, nullptr);
+    ASSERT_NE(device.recogniser, nullptr);
+    device.streamVolume->SetVolume(AudioStream::Alarm, 0.2f);
+    EXPECT_NEAR(media.audio.GetMixer().StreamGain(AudioStream::Alarm), 3.0f / 15, 1e-6);
+    EXPECT_EQ(device.wavPlayer->GetPrivatePath(), std::filesystem::absolute(folder.path).string());
+    EXPECT_EQ(device.speechEngine->PrivateDataPath(), std::filesystem::absolute(folder.path).string());
 }
 
 TEST(StreamVolume, StreamsAreGainsInTheMixerAndOnlyTheAlarmVolumeIsKept) {
