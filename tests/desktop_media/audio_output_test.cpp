@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 
 #include "media_test_support.h"
 #include "platform/desktop/audio_output.h"
@@ -105,7 +106,8 @@ TEST(AudioOutput, WithoutASoundDeviceClipsStillTakeTheirTimeAndLarkSaysSoOnce) {
 }
 
 TEST(AudioOutput, TheDeviceIsLetGoAfterSilenceAndADeviceThatAppearsLaterIsUsed) {
-    SdlDriver missing("no-such-driver");
+    std::optional<SdlDriver> driver;
+    driver.emplace("no-such-driver");
     SteadyClock clock;
     AudioOutput audio(clock);
     auto source = audio.CreateSource(AudioStream::Music);
@@ -116,7 +118,8 @@ TEST(AudioOutput, TheDeviceIsLetGoAfterSilenceAndADeviceThatAppearsLaterIsUsed) 
     ::testing::internal::GetCapturedStderr();
     EXPECT_FALSE(audio.HasDevice());
 
-    SdlDriver appeared("dummy");
+    driver.emplace("dummy");
+    audio.Play(source);  // after the change, as a later look for the device will be
     EXPECT_TRUE(WaitUntil([&] { return audio.HasDevice(); }, std::chrono::milliseconds(8000)));
     EXPECT_TRUE(audio.IsPlaying(source));
 
