@@ -2,6 +2,7 @@
 // damaged file set aside, a full disk reported.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
 #include <limits>
 #include <random>
@@ -26,6 +27,18 @@ protected:
         file_ = dir_ / "prefs.db";
     }
     void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    // The last frame the writer says it has committed.
+    int LastReported() const {
+        std::ifstream log(file_.string() + ".log");
+        int reported = 0;
+        for (std::string line; std::getline(log, line);) {
+            if (!line.empty() && std::isdigit(static_cast<unsigned char>(line[0]))) {
+                reported = std::stoi(line);
+            }
+        }
+        return reported;
+    }
 
     std::filesystem::path dir_;
     std::filesystem::path file_;
@@ -78,14 +91,16 @@ TEST_F(PreferencesTest, AHundredKillsLoseNoCommittedFrameAndLeaveNoHalfWrittenOn
     int lastFrame = 0;
     for (int kill = 0; kill < 100; ++kill) {
         posix::ChildProcess writer(std::vector<std::string>{LARK_PREFS_WRITER, file_.string()});
+        // Kill at a random moment after the writer has committed something new, however slowly a
+        // loaded machine starts it.
+        const auto giveUp = std::chrono::steady_clock::now() + 20s;
+        while (LastReported() <= lastFrame && std::chrono::steady_clock::now() < giveUp) {
+            std::this_thread::sleep_for(1ms);
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(random)));
         writer.Kill();
 
-        std::ifstream log(file_.string() + ".log");
-        int reported = 0;
-        for (std::string line; std::getline(log, line);) {
-            reported = std::stoi(line);
-        }
+        const int reported = LastReported();
         SqlitePreferences preferences(file_);
         ASSERT_FALSE(preferences.SetAside()) << "kill " << kill << " damaged the file";
         int frame = preferences.GetInt("frame");

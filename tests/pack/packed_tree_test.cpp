@@ -225,6 +225,11 @@ TEST_F(PackedTree, EveryAddressTheCataloguesLeadToIsThere) {
     }
     EXPECT_GT(lines, 300);
 
+    for (const char* page :
+         {"site/index.html", "site/terms/index.html", "site/privacy/index.html", "site/en/index.html",
+          "site/en/terms/index.html", "site/en/privacy/index.html"}) {
+        EXPECT_NE(Fetch(page).find("<html"), std::string::npos) << page;
+    }
     for (const char* folder : {"NewsContents/", "NewsContents_English/"}) {
         auto index = FetchJson(std::string(folder) + "newsList.json");
         ASSERT_FALSE(index["fileNames"].empty());
