@@ -59,6 +59,12 @@ BundleArchive BundleCache::Store(std::string_view bundleName, const Hash128& has
         throw BundleError("bundle cache: cannot make " + folder->string() + " (" + ec.message() + ")");
     }
     auto target = *folder / (hash.ToHex() + std::string(kExtension));
+    if (std::filesystem::is_regular_file(target, ec) &&
+        std::filesystem::file_size(target, ec) == archive.Bytes().size()) {
+        // Already cached: the name holds the content's hash, so keep the file and its place in
+        // the order of versions.
+        return archive;
+    }
     auto scratch = ScratchPath(target);
     {
         std::ofstream out(scratch, std::ios::binary | std::ios::trunc);
