@@ -59,11 +59,9 @@ BundleArchive BundleCache::Store(std::string_view bundleName, const Hash128& has
         throw BundleError("bundle cache: cannot make " + folder->string() + " (" + ec.message() + ")");
     }
     auto target = *folder / (hash.ToHex() + std::string(kExtension));
-    if (std::filesystem::is_regular_file(target, ec) &&
-        std::filesystem::file_size(target, ec) == archive.Bytes().size()) {
-        // Already cached: the name holds the content's hash, so keep the file and its place in
-        // the order of versions.
-        return archive;
+    if (auto cached = Load(bundleName, hash)) {
+        // Already cached and sound: keep the file and its place in the order of versions.
+        return *cached;
     }
     auto scratch = ScratchPath(target);
     {
