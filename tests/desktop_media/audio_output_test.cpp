@@ -7,7 +7,7 @@
 #include "platform/desktop/mixer.h"
 #include "platform/desktop/stream_volume.h"
 
-namespace lark::test {
+namespace lark::testing {
 namespace {
 
 using desktop::AudioOutput;
@@ -88,7 +88,7 @@ TEST(AudioOutput, WithoutASoundDeviceClipsStillTakeTheirTimeAndLarkSaysSoOnce) {
     auto source = audio.CreateSource(AudioStream::Music);
     audio.SetClip(source, Tone(440, 0.2, 16000, 0.5f));
 
-    testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStderr();
     for (int i = 0; i < 2; ++i) {
         auto started = std::chrono::steady_clock::now();
         audio.Play(source);
@@ -97,10 +97,32 @@ TEST(AudioOutput, WithoutASoundDeviceClipsStillTakeTheirTimeAndLarkSaysSoOnce) {
         auto took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         EXPECT_NEAR(took, 0.2, 0.06);
     }
-    auto said = testing::internal::GetCapturedStderr();
+    auto said = ::testing::internal::GetCapturedStderr();
     EXPECT_FALSE(audio.HasDevice());
     EXPECT_NE(said.find("no sound device"), std::string::npos);
     EXPECT_EQ(said.find("no sound device"), said.rfind("no sound device"));
+}
+
+TEST(AudioOutput, TheDeviceIsLetGoAfterSilenceAndADeviceThatAppearsLaterIsUsed) {
+    SdlDriver missing("no-such-driver");
+    SteadyClock clock;
+    AudioOutput audio(clock);
+    auto source = audio.CreateSource(AudioStream::Music);
+    audio.SetClip(source, Tone(440, 0.2, 16000, 0.5f));
+    audio.SetLoop(source, true);
+    ::testing::internal::CaptureStderr();
+    audio.Play(source);
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(audio.HasDevice());
+
+    SdlDriver appeared("dummy");
+    EXPECT_TRUE(WaitUntil([&] { return audio.HasDevice(); }, std::chrono::milliseconds(8000)));
+    EXPECT_TRUE(audio.IsPlaying(source));
+
+    audio.Stop(source);
+    EXPECT_TRUE(WaitUntil([&] { return !audio.HasDevice(); }, std::chrono::milliseconds(8000)));
+    audio.Play(source);
+    EXPECT_TRUE(audio.HasDevice()) << "opened again at once when something plays";
 }
 
 // Peak of the mix of one full-scale source under the given gains.
@@ -194,4 +216,4 @@ TEST(StreamVolume, StreamsAreGainsInTheMixerAndOnlyTheAlarmVolumeIsKept) {
 }
 
 }  // namespace
-}  // namespace lark::test
+}  // namespace lark::testing

@@ -162,6 +162,17 @@ TEST_F(WebTest, ProgressGrowsDuringALargeDownload) {
     EXPECT_EQ(std::filesystem::file_size(target), 8u << 20);
 }
 
+TEST_F(WebTest, AServerThatNeverAnswersTimesOut) {
+    testing::UnansweredPort port;
+    device::WebRequestOptions options;
+    options.url = port.Url("/never");
+    options.connectTimeout = 500ms;
+    auto started = std::chrono::steady_clock::now();
+    auto request = Finish(web_.Start(options));
+    EXPECT_TRUE(request->Failed());
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 3s);
+}
+
 TEST_F(WebTest, AnUnreachableServerFails) {
     auto request = Finish(web_.Get("http://127.0.0.1:1/none"));
     EXPECT_TRUE(request->Failed());

@@ -165,13 +165,18 @@ bool Daemon::StartLark(const alarms::LaunchCommand& launch, const std::string& m
 bool Daemon::Deliver(const alarms::Ring& ring, const alarms::LaunchCommand& launch) {
     // Marked first: a crash after this point delivers the ring again, never not at all.
     auto now = NowSeconds();
+    bool stillStored = false;
     store_.Update([&](alarms::StoreContents& contents) {
         if (const auto* stored = contents.Find(ring.id); stored && stored->at == ring.at) {
             auto marked = *stored;
             marked.deliveredAt = now;
             contents.Put(marked);
+            stillStored = true;
         }
     });
+    if (!stillStored) {
+        return false;  // cancelled or replaced meanwhile
+    }
     std::string message = alarms::RingMessage(ring.id, ring.at - now);
     if (!lark_) {
         lark_ = posix::ConnectLocal(options_.dataDir / alarms::kLarkSocketFile);
