@@ -166,6 +166,15 @@ TEST(SpeechEngine, WhenTheToolsFailEveryRequestIsStillAnsweredSoNobodyWaits) {
     EXPECT_EQ(sink.Of("OnReceiveError").size(), 2u);
 }
 
+TEST(SpeechEngine, AReadingListIsJsonOrLinesOfHeadwordAndReading) {
+    auto lines = desktop::ParseReadingList(
+        "# shared readings\nひのこ,ヒ＾ノコ\r\nbad line\nクロガネ,クロ＾ガネ\nx,not kana\n");
+    EXPECT_EQ(lines,
+              (std::map<std::string, std::string>{{"ひのこ", "ヒ＾ノコ"}, {"クロガネ", "クロ＾ガネ"}}));
+    auto json = desktop::ParseReadingList(R"({"data":[{"midashi":"ひのこ","yomi":"ひ＾のこ"}]})");
+    EXPECT_EQ(json, (std::map<std::string, std::string>{{"ひのこ", "ひ＾のこ"}}));
+}
+
 TEST(SpeechProcess, ToolsRunWithoutAShellAndNeverPastTheirTimeLimit) {
     using namespace std::chrono_literals;
     auto echoed = desktop::RunProcess({"cat"}, "text; rm -rf /tmp/nothing $(whoami)\n", 5s);

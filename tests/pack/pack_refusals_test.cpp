@@ -88,6 +88,8 @@ TEST_F(PackRefusals, RefusesBadContentNamingTheFileAndTheFault) {
          "c001/lines/freetalk.lines:", "missing line 'c_nowhere'"},
         {"a pattern that does not compile", "talk/intents.json", "\"keyword\": \"timer\"",
          "\"keyword\": \"time(r\"", "talk/intents.json", "does not compile"},
+        {"a pattern in capitals", "talk/intents.json", "\"keyword\": \"stopwatch\"",
+         "\"keyword\": \"StopWatch\"", "talk/intents.json", "has capital letters"},
         {"a sample that misses its intent", "talk/intents.json", "\"set a timer\"", "\"set a kettle\"",
          "talk/intents.json", "reaches 'nothing'"},
         {"an intent without replies", "talk/intents.json", "\"28_タイマー\"", "\"28_たいまー\"",

@@ -88,6 +88,22 @@ std::optional<FakeAlarmScheduler::Instant> FakeAlarmScheduler::NextRing() const 
     return next;
 }
 
+void FakeAlarmScheduler::SaveAlarmRecord(int alarmId, std::string_view value) {
+    std::lock_guard lock(mutex_);
+    records_.insert_or_assign(alarmId, std::string(value));
+}
+
+std::string FakeAlarmScheduler::LoadAlarmRecord(int alarmId) {
+    std::lock_guard lock(mutex_);
+    auto it = records_.find(alarmId);
+    return it == records_.end() ? std::string() : it->second;
+}
+
+void FakeAlarmScheduler::DeleteAlarmRecord(int alarmId) {
+    std::lock_guard lock(mutex_);
+    records_.erase(alarmId);
+}
+
 void FakeAlarmScheduler::SetFail(bool fail) {
     std::lock_guard lock(mutex_);
     fail_ = fail;

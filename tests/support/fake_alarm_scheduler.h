@@ -5,6 +5,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <string>
 
 #include "platform/core/error.h"
 #include "platform/device/alarm_scheduler.h"
@@ -22,6 +23,13 @@ public:
     void SetAlarm(int alarmId, int seconds) override;
     void CancelAlarm(int alarmId) override;
     int GetNextAlarm() override;
+    void SaveAlarmRecord(int alarmId, std::string_view value) override;
+    std::string LoadAlarmRecord(int alarmId) override;
+    void DeleteAlarmRecord(int alarmId) override;
+    std::string LastBootRecord() override { return lastBoot; }
+
+    // The answer of LastBootRecord.
+    std::string lastBoot;
 
     // Posts every ring that is due and not yet delivered; answers how many.
     int DeliverDue();
@@ -44,6 +52,7 @@ private:
     device::MessageSink& messages_;
     mutable std::mutex mutex_;
     std::map<int, Ring> rings_;
+    std::map<int, std::string> records_;
     bool fail_ = false;
 };
 

@@ -100,13 +100,13 @@ struct FakeDevice {
     FakePictures pictures;
     FakeRegex regex;
     device::MessageQueue messages;
-    fake::FakePreferences preferences;
-    fake::FakeWeb web;
-    fake::FakeAnalytics analytics;
-    fake::FakeBrowser browser;
-    fake::FakeActivity activity{messages};
-    test::FakeAudio audio{clock};
-    test::FakeStreamVolume streamVolume;
+    FakePreferences preferences;
+    FakeWeb web;
+    FakeAnalytics analytics;
+    FakeBrowser browser;
+    FakeActivity activity{messages};
+    FakeAudio audio{clock};
+    FakeStreamVolume streamVolume;
 
     // The device as the runtime sees it.
     device::Device Assemble();

@@ -206,11 +206,29 @@ private:
             }
             c.shipped = json->value("shipped", false);
             c.onSelectLine = json->value("onSelectLine", "");
+            // Lines may cue only the faces and motions the character declares; each of those
+            // should be a clip of its rig.
             for (const auto& f : (*json)["faces"]) {
                 c.faces.insert(f.get<std::string>());
             }
             for (const auto& m : (*json)["motions"]) {
                 c.motions.insert(m.get<std::string>());
+            }
+            auto rigPath = c.folder / "model" / "model.json";
+            if (fs::exists(rigPath)) {
+                if (auto rig = ReadJson(rigPath)) {
+                    std::set<std::string> clips;
+                    for (const auto& clip : (*rig)["clips"]) {
+                        clips.insert(clip.value("name", ""));
+                    }
+                    for (const auto* names : {&c.faces, &c.motions}) {
+                        for (const auto& name : *names) {
+                            if (!clips.contains(name)) {
+                                Warn(Shown(rigPath), "the rig has no clip '" + name + "' that the lines cue");
+                            }
+                        }
+                    }
+                }
             }
             voiceFiles_[c.id] = (*json)["voice"];
             static const char* kFields[] = {"characterID",
@@ -446,7 +464,15 @@ private:
             }
             for (const auto& p : i["phrases"]) {
                 std::string error;
-                if (!PatternCompiles(p.value("keyword", ""), error)) {
+                auto pattern = p.value("keyword", "");
+                // The recognised text is lower-cased before matching, so such a pattern never matches.
+                if (std::any_of(pattern.begin(), pattern.end(),
+                                [](char ch) { return ch >= 'A' && ch <= 'Z'; }) &&
+                    pattern.find('\\') == std::string::npos) {
+                    Fail(where, "intent '" + key + "': the pattern '" + pattern +
+                                    "' has capital letters and never matches");
+                }
+                if (!PatternCompiles(pattern, error)) {
                     Fail(where, "intent '" + key + "': the pattern '" + p.value("keyword", "") +
                                     "' does not compile (" + error + ")");
                 }
@@ -890,7 +916,7 @@ private:
             Warn(Shown(costumeFolder), "the costume has no layers yet; the bundle carries no pictures");
         }
         addFolder(modelFolder, "model/");
-        addFolder(costumeFolder, "costume/");
+        addFolder(costumeFolder, "");
         auto rig = ReadText(modelFolder / "model.json");
         if (rig.empty()) {
             Warn(Shown(modelFolder / "model.json"), "the rig is missing; an empty model stands in");

@@ -76,6 +76,24 @@ FetchFile WebFetch(device::Web& web, device::Clock& clock) {
     };
 }
 
+std::map<std::string, std::string> ParseReadingList(const std::string& text) {
+    if (auto entries = DesktopUserDictionary::Parse(text))
+        return *entries;
+    std::map<std::string, std::string> entries;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        auto comma = line.find(',');
+        if (line.empty() || line.front() == '#' || comma == std::string::npos)
+            continue;
+        ReadingEntry entry{line.substr(0, comma), line.substr(comma + 1)};
+        if (!OpenJTalk::EntryLine(entry).empty())
+            entries[entry.midashi] = entry.yomi;
+    }
+    return entries;
+}
+
 std::uint32_t FileCrc32(const std::filesystem::path& path) {
     static const auto table = [] {
         std::array<std::uint32_t, 256> t{};
@@ -156,11 +174,10 @@ void DesktopSpeechEngine::Restart(const std::string& data, const std::string& di
                          data.c_str(), error.what());
         }
     }
-    auto readings =
-        DesktopUserDictionary::Parse(ReadFile(setup.privatePath / std::filesystem::path(dic).filename()));
+    auto readings = ParseReadingList(ReadFile(setup.privatePath / std::filesystem::path(dic).filename()));
     std::lock_guard lock(mutex);
     preset = next;
-    characterReadings = readings.value_or(std::map<std::string, std::string>{});
+    characterReadings = std::move(readings);
     ++restarts;
 }
 
