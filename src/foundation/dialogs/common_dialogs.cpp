@@ -1,5 +1,6 @@
 #include "foundation/dialogs/common_dialogs.h"
 
+#include "content/characters/character_asset.h"
 #include "foundation/navigation/back_button.h"
 #include "foundation/sound/sound_controller.h"
 #include "platform/scene/runtime.h"
@@ -82,11 +83,19 @@ void LicenseList::OnEnable() {
         return;
     }
     contentParent->SetActive(true);
-    if (!copyrightTemplate || !copyrightSource_.Get()) {
+    if (!copyrightTemplate) {
         return;
     }
+    std::vector<std::string> texts;
+    if (copyrightSource_.Get()) {
+        texts = copyrightSource_.Get()();
+    } else {
+        for (const auto& character : content::CharacterAssetList::Load().CharacterList) {
+            texts.push_back(character.Copyright());
+        }
+    }
     int index = 0;
-    for (const std::string& copyright : copyrightSource_.Get()()) {
+    for (const std::string& copyright : texts) {
         if (copyright.empty()) {
             continue;
         }

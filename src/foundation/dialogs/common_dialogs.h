@@ -83,7 +83,7 @@ public:
     std::vector<Ref<Copyright>> copyrights;
 
     // The copyright text of each character, in catalogue order and the current menu language; the
-    // character catalogue installs it.
+    // stored character catalogue unless another source is installed.
     static void SetCopyrightSource(std::function<std::vector<std::string>()> source) {
         copyrightSource_ = std::move(source);
     }

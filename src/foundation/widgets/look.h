@@ -1,32 +1,32 @@
 #pragma once
-// The foundation's look: a calm night sky with one pink accent. Every colour and measure that the
-// foundation's dialogs and widgets use is here, so that screens stay consistent.
+// The measures of the foundation's own dialogs and widgets, on top of the theme.
 #include "platform/core/colour.h"
 #include "platform/core/geometry.h"
+#include "platform/ui/theme.h"
 
 namespace lark::foundation::look {
 
-inline constexpr Colour kNight = Colour::Rgba8(0x1A, 0x1A, 0x4B);
-inline constexpr Colour kPanel = Colour::Rgba8(0x3D, 0x3C, 0x62);
-inline constexpr Colour kAccent = Colour::Rgba8(0xF7, 0x44, 0x71);
-inline constexpr Colour kText = kWhite;
-inline constexpr Colour kQuietText = Colour::Rgba8(0xC9, 0xC8, 0xE6);
+inline constexpr Colour kNight = ui::theme::kNight;
+inline constexpr Colour kPanel = ui::theme::kPanel;
+inline constexpr Colour kAccent = ui::theme::kAccent;
+inline constexpr Colour kText = ui::theme::kText;
+inline constexpr Colour kQuietText = ui::theme::kQuietText;
 inline constexpr Colour kQuietButton = Colour::Rgba8(0x56, 0x55, 0x82);
-inline constexpr Colour kDim = Colour::Rgba8(0x0B, 0x0B, 0x24, 0xB0);
+inline constexpr Colour kDim = ui::theme::kShade;
 inline constexpr Colour kSwitchOn = Colour::Rgba8(0x5C, 0xD6, 0x9A);
 inline constexpr Colour kSwitchOff = Colour::Rgba8(0x8A, 0x89, 0xA8);
 
-inline constexpr float kCorner = 36;
+inline constexpr float kCorner = ui::theme::kCorner;
 inline constexpr float kButtonCorner = 60;
-inline constexpr float kSpacing = 48;
-inline constexpr float kTouchTarget = 120;
-inline constexpr float kBodyText = 44;
-inline constexpr float kTitleText = 56;
-inline constexpr float kSmallText = 40;
+inline constexpr float kSpacing = ui::theme::kSpacing;
+inline constexpr float kTouchTarget = ui::theme::kTouchTarget;
+inline constexpr float kBodyText = ui::theme::kBodyText;
+inline constexpr float kTitleText = ui::theme::kTitleText;
+inline constexpr float kSmallText = ui::theme::kSmallText;
 
 inline constexpr Vec2 kScreen{1080, 1920};
 inline constexpr Vec2 kDialogSize{900, 640};
-inline constexpr Vec2 kButtonSize{380, 130};
+inline constexpr Vec2 kButtonSize = ui::theme::kButtonSize;
 
 // Sorting orders of the layers above every screen.
 inline constexpr int kDialogLayer = 50;
