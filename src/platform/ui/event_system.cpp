@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "platform/scene/runtime.h"
+#include "platform/ui/animator.h"
+#include "platform/ui/camera.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/layout.h"
@@ -165,6 +167,7 @@ SceneObject* EventSystem::HitTest(Vec2 point) {
 
 void EventSystem::ProcessInput() {
     Input& input = runtime_.Input();
+    presses_.clear();
     while (!input.Pointers().empty()) {
         const PointerEvent event = input.Pointers().front();
         input.Pointers().pop_front();
@@ -188,6 +191,7 @@ void EventSystem::Handle(const PointerEvent& event) {
             data.position = event.position;
             data.pressPosition = event.position;
             data.hit = Ref<SceneObject>(hit);
+            presses_.emplace_back(hit);
             Execute<PointerEnterHandler>(runtime_, FindHandler<PointerEnterHandler>(hit),
                                          [&](PointerEnterHandler& h) { h.OnPointerEnter(data); });
             SceneObject* press = FindHandler<PointerDownHandler>(hit);
@@ -284,6 +288,7 @@ void EventSystem::HandleScroll(const ScrollEvent& event) {
 }
 
 void EventSystem::Draw() {
+    RenderCameras(runtime_);
     const DrawList& list = Walk();
     if (drawnOnce_ && list == drawn_) {
         return;
@@ -298,7 +303,10 @@ void EventSystem::Draw() {
 void InstallUi(Runtime& runtime) {
     EventSystem& system = EventSystem::Of(runtime);
     runtime.AddFrameHook(FramePhase::Input, [&system] { system.ProcessInput(); });
-    runtime.AddFrameHook(FramePhase::Layout, [&runtime] { RunLayout(runtime); });
+    runtime.AddFrameHook(FramePhase::Layout, [&runtime] {
+        RunAnimators(runtime);
+        RunLayout(runtime);
+    });
     runtime.AddFrameHook(FramePhase::Draw, [&system] { system.Draw(); });
 }
 

@@ -110,6 +110,8 @@ public:
     void ProcessInput();
     void Draw();
 
+    // What each press of this frame hit (empty where it hit nothing).
+    const std::vector<Ref<SceneObject>>& PressesThisFrame() const { return presses_; }
     // The pointers that are down now, by finger.
     const std::map<int, PointerEventData>& Pointers() const { return pointers_; }
 
@@ -123,6 +125,7 @@ private:
     bool drawnOnce_ = false;
     std::vector<HitTarget> targets_;
     std::map<int, PointerEventData> pointers_;
+    std::vector<Ref<SceneObject>> presses_;
     std::function<void(const DrawList&)> presenter_;
 };
 
