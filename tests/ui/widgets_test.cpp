@@ -226,6 +226,36 @@ TEST_F(Widgets, TwoFingersPressTwoButtonsAndEachReleaseIsItsOwn) {
     EXPECT_EQ(b, 0) << "released off the button";
 }
 
+// Keeps the distance between the first two fingers of every frame, as a pinch-zoom would.
+class FingerWatch : public Component {
+public:
+    std::vector<float> spans;
+
+protected:
+    void OnUpdate() override {
+        const auto& touches = OwnerRuntime().Input().Touches();
+        if (touches.size() == 2) {
+            spans.push_back(Distance(touches[0].position, touches[1].position));
+        }
+    }
+};
+
+TEST_F(Widgets, TheWheelAwayFromScrollViewsIsAPinchOfTwoFingers) {
+    Start([](Scene& scene) {
+        BuildList(scene);
+        scene.CreateObject("Watch").AddComponent<FingerWatch>();
+    });
+    auto& watch = *app->Engine().FindObjectOfType<FingerWatch>();
+    app->Engine().Input().Push(ScrollEvent{kCentre, {0, 120}});
+    app->Pinch(kCentre, 1.1f);
+    app->Frames(3);
+    EXPECT_TRUE(watch.spans.empty()) << "over the list the wheel scrolls";
+    app->Pinch({540, 1700}, 1.5f);
+    app->Frames(3);
+    EXPECT_EQ(watch.spans, (std::vector<float>{300, 450, 450}));
+    EXPECT_EQ(app->Engine().Input().TouchCount(), 0);
+}
+
 class Square : public WorldGraphic {
 public:
     void DrawWorld(DrawContext& context) const override {
