@@ -176,8 +176,9 @@ TEST_F(AlarmDaemonTest, DeliversToTheRunningLarkAtItsInstantAndKeepsTheRingUntil
     EXPECT_LT(received[0].at - instant, 500ms);
     EXPECT_EQ(raised, 1);
 
-    // Delivered: no longer the next ring, but still stored until it is answered.
-    EXPECT_GT(scheduler.GetNextAlarm(), 4000);
+    // Delivered (marked a moment after it was sent): no longer the next ring, but still stored
+    // until it is answered.
+    EXPECT_TRUE(Eventually([&] { return scheduler.GetNextAlarm() > 4000; }, 2s));
     auto listing = ListRings(dataDir_);
     EXPECT_NE(listing.find("2 "), std::string::npos) << listing;
     EXPECT_NE(listing.find("0 "), std::string::npos) << listing;
