@@ -35,9 +35,18 @@ public:
     // raise runs on the listener's thread whenever the window should be restored and raised.
     void Listen(device::MessageSink& messages, std::function<void()> raise);
 
+    // Made only by Claim.
+    struct Claimed {
+        posix::FileLock lock;
+        posix::UniqueFd listener;
+
+    private:
+        Claimed(posix::FileLock l, posix::UniqueFd f) : lock(std::move(l)), listener(std::move(f)) {}
+        friend class SingleInstance;
+    };
+    SingleInstance(std::filesystem::path dataDir, Claimed claimed, std::optional<std::string> ring);
+
 private:
-    SingleInstance(std::filesystem::path dataDir, posix::FileLock lock, posix::UniqueFd listener,
-                   std::optional<std::string> ring);
     void Serve(std::stop_token stop, device::MessageSink& messages, const std::function<void()>& raise);
 
     std::filesystem::path dataDir_;
