@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <vector>
@@ -47,6 +48,13 @@ bool IsRingRecord(const std::string& text) {
 
 std::unique_ptr<SingleInstance> SingleInstance::Claim(const std::filesystem::path& dataDir,
                                                       std::optional<std::string> ring) {
+    if (!ring) {
+        if (const char* variable = std::getenv(protocol::kAlarmRingVariable)) {
+            ring = variable;
+        }
+    }
+    // Programs that Lark starts must not take the ring for their own.
+    ::unsetenv(protocol::kAlarmRingVariable);
     posix::EnsurePrivateDirectory(dataDir);
     auto socket = dataDir / alarms::kLarkSocketFile;
     if (auto lock = posix::FileLock::TryAcquire(dataDir / alarms::kLarkLockFile)) {

@@ -23,8 +23,9 @@ namespace lark::desktop {
 class SingleInstance {
 public:
     // Becomes the Lark of the folder, or hands over to the running one and answers null; main then
-    // ends at once. ring is the text given with --alarm-ring, if any: the running Lark gets it, or,
-    // when this one goes on, Listen posts it before anything else.
+    // ends at once. ring is the text given with --alarm-ring, if any, or else the one in
+    // LARK_ALARM_RING (which is then removed from the environment, so call this before starting
+    // threads): the running Lark gets it, or, when this one goes on, Listen posts it first.
     static std::unique_ptr<SingleInstance> Claim(const std::filesystem::path& dataDir,
                                                  std::optional<std::string> ring);
     ~SingleInstance();
