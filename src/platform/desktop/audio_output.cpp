@@ -99,12 +99,14 @@ void AudioOutput::EnsureDevice(bool retry) {
 
 void AudioOutput::CloseDevice() {
     std::lock_guard lock(deviceMutex);
-    auto id = device.exchange(0);
+    auto id = device.load();
     if (id == 0)
         return;
     SDL_CloseAudioDevice(id);
     SdlAudioUse::DeviceClosed();
     attempted = false;
+    // Only now, so that whoever sees no device can open one at once.
+    device.store(0);
 }
 
 void AudioOutput::Supervise(std::stop_token stop) {
