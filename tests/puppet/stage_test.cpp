@@ -31,7 +31,7 @@ TEST(Stage, CameraMapsTheCanvasOntoTheScreen) {
     const Model model = Model::Parse(kRig);
     const Camera camera{{0, 0.5f}, 1.0f, {1080, 1920}};
     const Affine toScreen = CanvasToScreen(model, camera);
-    // World (0, 0.5), half way up the model, sits in the middle of the screen; one world unit is
+    // World (0, 0.5), where the camera looks, sits in the middle of the screen; one world unit is
     // half the screen's height.
     ExpectNear(toScreen.Apply({100, 300}), {540, 960});
     ExpectNear(toScreen.Apply({100, 400}), {540, 480});
