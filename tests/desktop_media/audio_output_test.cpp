@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 
 #include "media_test_support.h"
 #include "platform/desktop/audio_output.h"
+#include "platform/desktop/audio_services.h"
 #include "platform/desktop/mixer.h"
 #include "platform/desktop/stream_volume.h"
 
@@ -104,7 +106,8 @@ TEST(AudioOutput, WithoutASoundDeviceClipsStillTakeTheirTimeAndLarkSaysSoOnce) {
 }
 
 TEST(AudioOutput, TheDeviceIsLetGoAfterSilenceAndADeviceThatAppearsLaterIsUsed) {
-    SdlDriver missing("no-such-driver");
+    std::optional<SdlDriver> driver;
+    driver.emplace("no-such-driver");
     SteadyClock clock;
     AudioOutput audio(clock);
     auto source = audio.CreateSource(AudioStream::Music);
@@ -115,7 +118,8 @@ TEST(AudioOutput, TheDeviceIsLetGoAfterSilenceAndADeviceThatAppearsLaterIsUsed) 
     ::testing::internal::GetCapturedStderr();
     EXPECT_FALSE(audio.HasDevice());
 
-    SdlDriver appeared("dummy");
+    driver.emplace("dummy");
+    audio.Play(source);  // after the change, as a later look for the device will be
     EXPECT_TRUE(WaitUntil([&] { return audio.HasDevice(); }, std::chrono::milliseconds(8000)));
     EXPECT_TRUE(audio.IsPlaying(source));
 
@@ -192,6 +196,23 @@ TEST(Mixer, APausedSourceKeepsItsPlaceAndIsSilent) {
     mixer.Advance(4800);
     mixer.Resume(source);
     EXPECT_NEAR(mixer.Time(source), 0.1, 0.001);
+}
+
+TEST(MediaServices, TheDeviceGetsOneMixerUnderEverySoundAndItsStreamGains) {
+    ScratchFolder folder;
+    SdlDriver driver("dummy");
+    SteadyClock clock;
+    CollectingSink sink;
+    desktop::MediaServices media(sink, clock, nullptr, {folder.path, folder.path / "phrases"});
+    device::Device device;
+    media.Install(device);
+    ASSERT_EQ(device.audio, &media.audio);
+    ASSERT_NE(device.speechEngine, nullptr);
+    ASSERT_NE(device.recogniser, nullptr);
+    device.streamVolume->SetVolume(AudioStream::Alarm, 0.2f);
+    EXPECT_NEAR(media.audio.GetMixer().StreamGain(AudioStream::Alarm), 3.0f / 15, 1e-6);
+    EXPECT_EQ(device.wavPlayer->GetPrivatePath(), std::filesystem::absolute(folder.path).string());
+    EXPECT_EQ(device.speechEngine->PrivateDataPath(), std::filesystem::absolute(folder.path).string());
 }
 
 TEST(StreamVolume, StreamsAreGainsInTheMixerAndOnlyTheAlarmVolumeIsKept) {

@@ -90,6 +90,8 @@ TEST_F(PackRefusals, RefusesBadContentNamingTheFileAndTheFault) {
          "\"keyword\": \"time(r\"", "talk/intents.json", "does not compile"},
         {"a pattern in capitals", "talk/intents.json", "\"keyword\": \"stopwatch\"",
          "\"keyword\": \"StopWatch\"", "talk/intents.json", "has capital letters"},
+        {"a sample without a kana reading", "talk/intents.json", "\"今何時《いまなんじ》\"", "\"今何時\"",
+         "talk/intents.json", "needs a reading in kana"},
         {"a sample that misses its intent", "talk/intents.json", "\"set a timer\"", "\"set a kettle\"",
          "talk/intents.json", "reaches 'nothing'"},
         {"an intent without replies", "talk/intents.json", "\"28_タイマー\"", "\"28_たいまー\"",

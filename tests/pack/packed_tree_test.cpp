@@ -268,7 +268,7 @@ TEST_F(PackedTree, ShippedBundlesAreTheServersAndStartTheFirstCharacterOffline) 
                              "LanguageSelect/Format.csv", "NGWords/names.csv", "Licences/licences.json",
                              "Backgrounds/all_f_bg_basic.png", "Character/c001/c001_icon.png",
                              "Character/c001/c001_portrait.png", "Character/c001/c001_onselect.wav",
-                             "Recogniser/phrases_ja.json", "Recogniser/phrases_en.json", "VoiceIndex.json"}) {
+                             "Recogniser/ja-JP.phrases", "Recogniser/en-US.phrases", "VoiceIndex.json"}) {
         EXPECT_TRUE(fs::is_regular_file(shipped / "resources" / file)) << file;
     }
 }

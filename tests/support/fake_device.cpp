@@ -127,6 +127,7 @@ device::Device FakeDevice::Assemble() {
     device.activity = &activity;
     device.audio = &audio;
     device.streamVolume = &streamVolume;
+    device.recogniser = &recogniser;
     return device;
 }
 
