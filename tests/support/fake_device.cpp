@@ -120,6 +120,8 @@ device::Device FakeDevice::Assemble() {
     device.pictures = &pictures;
     device.regex = &regex;
     device.messages = &messages;
+    device.preferences = preferences;
+    device.web = web;
     return device;
 }
 

@@ -93,6 +93,9 @@ struct FakeDevice {
     FakePictures pictures;
     FakeRegex regex;
     device::MessageQueue messages;
+    // Services a test supplies itself (a fake or the real one); null when the test needs none.
+    device::Preferences* preferences = nullptr;
+    device::Web* web = nullptr;
 
     // The device as the runtime sees it.
     device::Device Assemble();
