@@ -88,7 +88,7 @@ TEST_F(Bundles, ARepublishedVersionReplacesTheLoadedOneAndOldVersionsLeaveTheCac
 TEST_F(Bundles, AFaultyAnswerIsAFailureThatKeepsNothing) {
     struct Fault {
         const char* what;
-        fake::FakeWebResponse answer;
+        FakeWebResponse answer;
     };
     const std::string good = MakeBundle(kVoice, "good");
     const Fault faults[] = {

@@ -29,8 +29,6 @@ void ContentTest::SetUp() {
     device.system.cacheFolder = (root / "cache").string();
     device.system.dataFolder = (root / "data").string();
     device.system.version = kVersion;
-    device.preferences = &prefs;
-    device.web = &web;
     app = std::make_unique<::lark::testing::Driver>(
         device, std::map<std::string, SceneBuilder>{{"HomeScene", [](Scene&) {}}, {"Other", [](Scene&) {}}});
     app->Start("Other");

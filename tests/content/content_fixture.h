@@ -18,6 +18,7 @@
 namespace lark::content::testing {
 
 namespace fs = std::filesystem;
+using ::lark::testing::FakeWebResponse;
 
 inline constexpr const char* kServer = "http://content.test";
 inline constexpr const char* kVersion = "1.0.0";
@@ -47,8 +48,8 @@ protected:
 
     fs::path root;
     ::lark::testing::FakeDevice device;
-    fake::FakePreferences prefs;
-    fake::FakeWeb web;
+    ::lark::testing::FakePreferences& prefs = device.preferences;
+    ::lark::testing::FakeWeb& web = device.web;
     std::unique_ptr<::lark::testing::Driver> app;
 };
 

@@ -74,7 +74,7 @@ TEST_F(DownloadService, WindowShowsPercentageAndTimeLeft) {
 
 TEST_F(DownloadService, ChecksumsAreReadAsOneInteger) {
     struct Case {
-        fake::FakeWebResponse answer;
+        FakeWebResponse answer;
         std::int64_t crc;
         bool outcome;
     };

@@ -13,7 +13,15 @@
 #include "platform/device/system.h"
 #include "platform/device/text_measure.h"
 #include "platform/device/time_zone.h"
+#include "support/fake_activity.h"
+#include "support/fake_analytics.h"
+#include "support/fake_audio.h"
+#include "support/fake_browser.h"
 #include "support/fake_clock.h"
+#include "support/fake_preferences.h"
+#include "support/fake_recogniser.h"
+#include "support/fake_stream_volume.h"
+#include "support/fake_web.h"
 
 namespace lark::testing {
 
@@ -93,9 +101,16 @@ struct FakeDevice {
     FakePictures pictures;
     FakeRegex regex;
     device::MessageQueue messages;
-    // Services a test supplies itself (a fake or the real one); null when the test needs none.
-    device::Preferences* preferences = nullptr;
-    device::Web* web = nullptr;
+    FakePreferences preferences;
+    FakeWeb web;
+    FakeAnalytics analytics;
+    FakeBrowser browser;
+    FakeActivity activity{messages};
+    FakeAudio audio{clock};
+    FakeStreamVolume streamVolume;
+    FakeRecogniser recogniser{messages};
+    // When set, requests go here instead of the table of `web` (a real client, for end-to-end tests).
+    device::Web* realWeb = nullptr;
 
     // The device as the runtime sees it.
     device::Device Assemble();
