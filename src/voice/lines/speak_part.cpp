@@ -151,10 +151,10 @@ bool SpeakPart::Compare(const SpeakPart* a, const SpeakPart* b) {
     if (a == nullptr || b == nullptr) {
         return a == b;
     }
-    if (a->id != b->id || a->inAppID != b->inAppID || a->characterID != b->characterID || a->text != b->text ||
-        a->localizeText != b->localizeText || a->phrazeList.size() != b->phrazeList.size() ||
-        a->UseDescription() != b->UseDescription() || a->TargetCostumeIDArray() != b->TargetCostumeIDArray() ||
-        a->isSkipOhayou != b->isSkipOhayou) {
+    if (a->id != b->id || a->inAppID != b->inAppID || a->characterID != b->characterID ||
+        a->text != b->text || a->localizeText != b->localizeText ||
+        a->phrazeList.size() != b->phrazeList.size() || a->UseDescription() != b->UseDescription() ||
+        a->TargetCostumeIDArray() != b->TargetCostumeIDArray() || a->isSkipOhayou != b->isSkipOhayou) {
         return false;
     }
     for (std::size_t i = 0; i < a->phrazeList.size(); ++i) {

@@ -21,8 +21,9 @@ void VoicesManager::OnCreate() {
         const auto paths = index.value("paths", std::vector<std::string>{});
         const auto names = index.value("names", std::vector<std::string>{});
         if (names.size() != paths.size()) {
-            log::Warning("VoicesManager.OnCreate - the index has {} names for {} paths; the extra ones are left out",
-                         names.size(), paths.size());
+            log::Warning(
+                "VoicesManager.OnCreate - the index has {} names for {} paths; the extra ones are left out",
+                names.size(), paths.size());
         }
         for (std::size_t i = 0; i < names.size() && i < paths.size(); ++i) {
             // A name listed twice keeps its first path.
@@ -56,7 +57,8 @@ device::ClipHandle VoicesManager::LoadAudio(const std::string& name) {
         const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         return std::make_shared<const device::AudioClip>(WavUtility::ToAudioClip(bytes, 0, name));
     } catch (const std::exception& error) {
-        log::Error("VoicesManager.LoadAudio - unreadable clip | path : {} | error : {}", file.string(), error.what());
+        log::Error("VoicesManager.LoadAudio - unreadable clip | path : {} | error : {}", file.string(),
+                   error.what());
         return nullptr;
     }
 }

@@ -26,6 +26,22 @@ PerRun<LineFacts*> installed{nullptr};
 
 }  // namespace
 
+std::string LineFacts::JapaneseSuffix(const std::string& englishSuffix) {
+    if (englishSuffix == "Kun") {
+        return "くん";
+    }
+    if (englishSuffix == "Sama") {
+        return "さま";
+    }
+    if (englishSuffix == "Chan") {
+        return "ちゃん";
+    }
+    if (englishSuffix == "San") {
+        return "さん";
+    }
+    return englishSuffix;
+}
+
 LineFacts& Facts() {
     return installed.Get() ? *installed.Get() : quiet;
 }

@@ -42,6 +42,9 @@ public:
     virtual std::optional<std::array<int, 3>> StopwatchShown() = 0;
     // Registers the reading of the name with its pitch accent in the speech engine's dictionary.
     virtual void ApplyAccent(const std::string& userName, const std::string& suffix, int accentIndex) = 0;
+    // The honorific as spoken: "Kun" gives "くん", "Sama" "さま", "Chan" "ちゃん", "San" "さん";
+    // any other text stays as it is.
+    virtual std::string JapaneseSuffix(const std::string& englishSuffix);
     // The snooze minutes of the alarm that rings now.
     virtual int RepeatAlarmMinutes() { return 0; }
     // The culture of the device for dates ("ja-JP", "en-US").
