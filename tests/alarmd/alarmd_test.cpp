@@ -284,6 +284,26 @@ TEST_F(AlarmDaemonTest, WritesAnAutostartEntryOnlyForTheDefaultFolder) {
     EXPECT_EQ(withFolder.Wait(3s), 0);
 }
 
+TEST_F(AlarmDaemonTest, KeepsTheDevelopmentRecordsBesideTheRings) {
+    DesktopAlarmScheduler scheduler(clock_, Options());
+    EXPECT_EQ(scheduler.LoadAlarmRecord(3), "");
+    scheduler.SaveAlarmRecord(
+        3, R"({"alarmID":3,"year":2027,"month":1,"day":2,"hour":7,"minute":30,"second":0})");
+    EXPECT_EQ(nlohmann::json::parse(scheduler.LoadAlarmRecord(3))["minute"], 30);
+    scheduler.DeleteAlarmRecord(3);
+    EXPECT_EQ(scheduler.LoadAlarmRecord(3), "");
+
+    // Without a saved text, a stored ring answers its own local time.
+    scheduler.SetAlarm(4, 3600);
+    auto ring = nlohmann::json::parse(scheduler.LoadAlarmRecord(4));
+    EXPECT_EQ(ring["alarmID"], 4);
+    EXPECT_GE(ring["year"].get<int>(), 2020);
+    auto boot = nlohmann::json::parse(scheduler.LastBootRecord());
+    EXPECT_EQ(boot["alarmID"], -1);
+    EXPECT_GE(boot["year"].get<int>(), 2000);
+    scheduler.CancelAlarm(4);
+}
+
 TEST_F(AlarmDaemonTest, ReportsAStoreThatCannotBeWritten) {
     DesktopAlarmScheduler scheduler(clock_, Options());
     std::filesystem::create_directory(dataDir_ / alarms::kStoreFile);  // a folder where the file goes

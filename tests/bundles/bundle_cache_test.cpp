@@ -44,9 +44,10 @@ TEST_F(BundleCacheTest, KeepsSeveralVersionsByHashAndRemovesTheOthers) {
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->Data(*loaded->Find("ScriptData")), "two");
 
-    // Storing a version again changes nothing.
-    cache.Store("c001_f_voice", Bundle("c001_f_voice", "two"));
-    EXPECT_EQ(cache.CachedVersions("c001_f_voice").size(), 2u);
+    // Storing a version again changes nothing, not even the order of versions.
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    cache.Store("c001_f_voice", Bundle("c001_f_voice", "one"));
+    EXPECT_EQ(cache.CachedVersions("c001_f_voice"), (std::vector{first, second}));
 
     EXPECT_TRUE(cache.RemoveOthers("c001_f_voice", second));
     EXPECT_EQ(cache.CachedVersions("c001_f_voice"), std::vector{second});

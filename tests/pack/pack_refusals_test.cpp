@@ -45,12 +45,13 @@ protected:
         Write(path, text);
     }
 
-    Result Run() {
+    // With clips, from the build's cache: the content is the real one, so none is made again.
+    Result Run(bool withClips = false) {
         Options options;
         options.assets = root / "assets";
         options.out = root / "out";
-        options.clipCache = root / "cache";
-        options.recordClips = false;
+        options.clipCache = withClips ? fs::path(LARK_PACK_CACHE) : root / "cache";
+        options.recordClips = withClips;
         return Pack(options);
     }
 
@@ -67,8 +68,11 @@ TEST_F(PackRefusals, RefusesBadContentNamingTheFileAndTheFault) {
         const char* to;
         const char* where;
         const char* fault;
+        bool withClips = false;
     };
     const Case cases[] = {
+        {"a missing clip", "news/en/news_20261210_voice.json", "c001_news1_1", "c001_news9_1",
+         "news/en/news_20261210_voice.json", "missing clip 'c001_news9_1'", true},
         {"a missing situation", "characters/c002/lines/function.lines", "@ おやすみ", "@ おやすみ前",
          "characters/c002/character.json", "missing situation 'おやすみ'"},
         {"a missing translation", "characters/c003/lines/function.lines",
@@ -84,6 +88,10 @@ TEST_F(PackRefusals, RefusesBadContentNamingTheFileAndTheFault) {
          "c001/lines/freetalk.lines:", "missing line 'c_nowhere'"},
         {"a pattern that does not compile", "talk/intents.json", "\"keyword\": \"timer\"",
          "\"keyword\": \"time(r\"", "talk/intents.json", "does not compile"},
+        {"a pattern in capitals", "talk/intents.json", "\"keyword\": \"stopwatch\"",
+         "\"keyword\": \"StopWatch\"", "talk/intents.json", "has capital letters"},
+        {"a sample without a kana reading", "talk/intents.json", "\"今何時《いまなんじ》\"", "\"今何時\"",
+         "talk/intents.json", "needs a reading in kana"},
         {"a sample that misses its intent", "talk/intents.json", "\"set a timer\"", "\"set a kettle\"",
          "talk/intents.json", "reaches 'nothing'"},
         {"an intent without replies", "talk/intents.json", "\"28_タイマー\"", "\"28_たいまー\"",
@@ -108,7 +116,7 @@ TEST_F(PackRefusals, RefusesBadContentNamingTheFileAndTheFault) {
         fs::remove_all(root / "assets");
         fs::copy(LARK_ASSETS_DIR, root / "assets", fs::copy_options::recursive);
         Replace(c.file, c.from, c.to);
-        auto result = Run();
+        auto result = Run(c.withClips);
         bool found = false;
         for (const auto& f : result.faults) {
             found = found ||

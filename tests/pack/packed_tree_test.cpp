@@ -225,6 +225,11 @@ TEST_F(PackedTree, EveryAddressTheCataloguesLeadToIsThere) {
     }
     EXPECT_GT(lines, 300);
 
+    for (const char* page :
+         {"site/index.html", "site/terms/index.html", "site/privacy/index.html", "site/en/index.html",
+          "site/en/terms/index.html", "site/en/privacy/index.html"}) {
+        EXPECT_NE(Fetch(page).find("<html"), std::string::npos) << page;
+    }
     for (const char* folder : {"NewsContents/", "NewsContents_English/"}) {
         auto index = FetchJson(std::string(folder) + "newsList.json");
         ASSERT_FALSE(index["fileNames"].empty());
@@ -263,7 +268,7 @@ TEST_F(PackedTree, ShippedBundlesAreTheServersAndStartTheFirstCharacterOffline) 
                              "LanguageSelect/Format.csv", "NGWords/names.csv", "Licences/licences.json",
                              "Backgrounds/all_f_bg_basic.png", "Character/c001/c001_icon.png",
                              "Character/c001/c001_portrait.png", "Character/c001/c001_onselect.wav",
-                             "Recogniser/phrases_ja.json", "Recogniser/phrases_en.json", "VoiceIndex.json"}) {
+                             "Recogniser/ja-JP.phrases", "Recogniser/en-US.phrases", "VoiceIndex.json"}) {
         EXPECT_TRUE(fs::is_regular_file(shipped / "resources" / file)) << file;
     }
 }

@@ -17,9 +17,9 @@ FakeClock::Duration FakeClock::Monotonic() const {
 bool FakeClock::SleepFor(Duration duration, std::stop_token stop) {
     std::unique_lock lock(mutex_);
     const Duration wake = monotonic_ + duration;
-    ++sleepers_;
+    const auto entry = sleepers_.insert(wake);
     const bool woke = moved_.wait(lock, stop, [&] { return monotonic_ >= wake; });
-    --sleepers_;
+    sleepers_.erase(entry);
     moved_.notify_all();
     return woke && !stop.stop_requested();
 }
@@ -43,7 +43,7 @@ void FakeClock::SetNow(WallTime now) {
 
 int FakeClock::Sleepers() const {
     std::lock_guard lock(mutex_);
-    return sleepers_;
+    return static_cast<int>(std::distance(sleepers_.upper_bound(monotonic_), sleepers_.end()));
 }
 
 }  // namespace lark::testing

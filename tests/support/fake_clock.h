@@ -5,6 +5,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <set>
 
 #include "platform/core/date_time.h"
 #include "platform/device/clock.h"
@@ -32,7 +33,9 @@ private:
     std::condition_variable_any moved_;
     WallTime wall_;
     Duration monotonic_{};
-    int sleepers_ = 0;
+    // The wake times of the threads sleeping now. One whose time has come counts as awake at once,
+    // before it runs, so that the driver waits for it to go on.
+    std::multiset<Duration> sleepers_;
 };
 
 }  // namespace lark::testing

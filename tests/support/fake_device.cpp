@@ -120,6 +120,14 @@ device::Device FakeDevice::Assemble() {
     device.pictures = &pictures;
     device.regex = &regex;
     device.messages = &messages;
+    device.preferences = &preferences;
+    device.web = &web;
+    device.analytics = &analytics;
+    device.browser = &browser;
+    device.activity = &activity;
+    device.audio = &audio;
+    device.streamVolume = &streamVolume;
+    device.recogniser = &recogniser;
     return device;
 }
 

@@ -13,7 +13,15 @@
 #include "platform/device/system.h"
 #include "platform/device/text_measure.h"
 #include "platform/device/time_zone.h"
+#include "support/fake_activity.h"
+#include "support/fake_analytics.h"
+#include "support/fake_audio.h"
+#include "support/fake_browser.h"
 #include "support/fake_clock.h"
+#include "support/fake_preferences.h"
+#include "support/fake_recogniser.h"
+#include "support/fake_stream_volume.h"
+#include "support/fake_web.h"
 
 namespace lark::testing {
 
@@ -93,6 +101,14 @@ struct FakeDevice {
     FakePictures pictures;
     FakeRegex regex;
     device::MessageQueue messages;
+    FakePreferences preferences;
+    FakeWeb web;
+    FakeAnalytics analytics;
+    FakeBrowser browser;
+    FakeActivity activity{messages};
+    FakeAudio audio{clock};
+    FakeStreamVolume streamVolume;
+    FakeRecogniser recogniser{messages};
 
     // The device as the runtime sees it.
     device::Device Assemble();

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <optional>
 
-namespace lark::fake {
+namespace lark::testing {
 namespace {
 
 bool SameName(std::string_view a, std::string_view b) {
@@ -158,4 +158,4 @@ void FakeWeb::ClearCalls() {
     calls_.clear();
 }
 
-}  // namespace lark::fake
+}  // namespace lark::testing

@@ -11,7 +11,7 @@
 
 #include "platform/device/web.h"
 
-namespace lark::fake {
+namespace lark::testing {
 
 struct FakeWebResponse {
     int status = 200;
@@ -47,4 +47,4 @@ private:
     bool hold_ = false;
 };
 
-}  // namespace lark::fake
+}  // namespace lark::testing

@@ -2,6 +2,7 @@
 
 #include "matcher.h"
 #include "platform/assets/bundle_archive.h"
+#include "platform/desktop/recogniser_phrases.h"
 #include "raster.h"
 #include "situations.h"
 #include "voice.h"
@@ -38,7 +39,7 @@ constexpr int kBackgroundWidth = 1080;
 constexpr int kBackgroundHeight = 1920;
 constexpr int kPreviewSize = 512;
 // Bumped when clips made by an older packer must be made again.
-constexpr std::string_view kClipRecipe = "clip-v1";
+constexpr std::string_view kClipRecipe = "clip-v2";
 
 std::string ReadText(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -79,7 +80,6 @@ struct Character {
     fs::path folder;
     std::string shown;
     Json record;
-    VoicePreset voice;
     std::set<std::string> faces;
     std::set<std::string> motions;
     bool shipped = false;
@@ -107,7 +107,7 @@ struct Bundle {
 struct ClipJob {
     std::string name;
     std::string speak;
-    const VoicePreset* voice = nullptr;
+    std::string voice;
     int lengthMs = 0;
     std::string key;
     std::string wav;
@@ -139,6 +139,7 @@ public:
             return r_;
         }
         MakeClips();
+        CheckNewsClips();
         if (!r_.faults.empty()) {
             return r_;
         }
@@ -206,19 +207,31 @@ private:
             }
             c.shipped = json->value("shipped", false);
             c.onSelectLine = json->value("onSelectLine", "");
+            // Lines may cue only the faces and motions the character declares; each of those
+            // should be a clip of its rig.
             for (const auto& f : (*json)["faces"]) {
                 c.faces.insert(f.get<std::string>());
             }
             for (const auto& m : (*json)["motions"]) {
                 c.motions.insert(m.get<std::string>());
             }
-            const auto& v = (*json)["voice"];
-            c.voice.language = v.value("language", "ja");
-            c.voice.halfTones = v.value("halfTones", 0.0);
-            c.voice.allPass = v.value("allPass", 0.55);
-            c.voice.speed = v.value("speed", 1.0);
-            c.voice.gainDb = v.value("gainDb", -6.0);
-            voiceFiles_[c.id] = v;
+            auto rigPath = c.folder / "model" / "model.json";
+            if (fs::exists(rigPath)) {
+                if (auto rig = ReadJson(rigPath)) {
+                    std::set<std::string> clips;
+                    for (const auto& clip : (*rig)["clips"]) {
+                        clips.insert(clip.value("name", ""));
+                    }
+                    for (const auto* names : {&c.faces, &c.motions}) {
+                        for (const auto& name : *names) {
+                            if (!clips.contains(name)) {
+                                Warn(Shown(rigPath), "the rig has no clip '" + name + "' that the lines cue");
+                            }
+                        }
+                    }
+                }
+            }
+            voiceFiles_[c.id] = (*json)["voice"];
             static const char* kFields[] = {"characterID",
                                             "characterName",
                                             "actorName",
@@ -452,7 +465,15 @@ private:
             }
             for (const auto& p : i["phrases"]) {
                 std::string error;
-                if (!PatternCompiles(p.value("keyword", ""), error)) {
+                auto pattern = p.value("keyword", "");
+                // The recognised text is lower-cased before matching, so such a pattern never matches.
+                if (std::any_of(pattern.begin(), pattern.end(),
+                                [](char ch) { return ch >= 'A' && ch <= 'Z'; }) &&
+                    pattern.find('\\') == std::string::npos) {
+                    Fail(where, "intent '" + key + "': the pattern '" + pattern +
+                                    "' has capital letters and never matches");
+                }
+                if (!PatternCompiles(pattern, error)) {
                     Fail(where, "intent '" + key + "': the pattern '" + p.value("keyword", "") +
                                     "' does not compile (" + error + ")");
                 }
@@ -473,6 +494,11 @@ private:
             for (const char* language : {"ja", "en"}) {
                 for (const auto& sample : i["samples"][language]) {
                     auto text = Matcher::Spoken(sample.get<std::string>());
+                    if (std::string_view(language) == "ja" &&
+                        !desktop::KanaToPhones(Matcher::Reading(sample.get<std::string>()))) {
+                        Fail(where, "the sample \"" + sample.get<std::string>() +
+                                        "\" needs a reading in kana for the recogniser (text《よみ》)");
+                    }
                     auto found = matcher.LookUp(text);
                     if (found != key) {
                         Fail(where, "the sample \"" + text + "\" of intent '" + key + "' reaches '" +
@@ -605,6 +631,13 @@ private:
     }
 
     void MakeClips() {
+        readings_ = ReadText(o_.assets / "speech" / "readings.dicL");
+        try {
+            (void)Json::parse(readings_);
+        } catch (const std::exception& e) {
+            Fail("assets/speech/readings.dicL", std::string("not valid JSON: ") + e.what());
+            return;
+        }
         std::vector<ClipJob> jobs;
         for (const auto& c : characters_) {
             for (const auto& file : c.files) {
@@ -617,11 +650,12 @@ private:
                         ClipJob job;
                         job.name = ClipName(c.id, line.id, i);
                         job.speak = p.reading.empty() ? p.text : p.reading;
-                        job.voice = &c.voice;
+                        job.voice = voiceFiles_[c.id].dump();
                         job.lengthMs = p.lengthMs;
-                        job.key = Hash128::Of(std::string(kClipRecipe) + "\n" + voiceFiles_[c.id].dump() +
-                                              "\n" + job.speak + "\n" + std::to_string(job.lengthMs))
-                                      .ToHex();
+                        job.key =
+                            Hash128::Of(std::string(kClipRecipe) + "\n" + voiceFiles_[c.id].dump() + "\n" +
+                                        readings_ + "\n" + job.speak + "\n" + std::to_string(job.lengthMs))
+                                .ToHex();
                         jobs.push_back(std::move(job));
                     }
                 }
@@ -640,8 +674,8 @@ private:
                     if (fs::exists(cached)) {
                         job.wav = ReadText(cached);
                     } else {
-                        auto pcm = TrimAndLevel(Speak(job.speak, *job.voice, o_.clipCache / "scratch"),
-                                                job.lengthMs);
+                        auto pcm = TrimAndLevel(
+                            Speak(job.speak, job.voice, readings_, o_.clipCache / "scratch"), job.lengthMs);
                         job.wav = EncodeWav(pcm);
                         auto scratch = cached.string() + ".part" + std::to_string(i);
                         std::ofstream(scratch, std::ios::binary) << job.wav;
@@ -665,6 +699,23 @@ private:
         }
         r_.clipsMade = made;
         r_.clipsReused = int(jobs.size()) - made;
+    }
+
+    // A recorded news item plays a clip of the character that reads it.
+    void CheckNewsClips() {
+        if (!o_.recordClips) {
+            return;
+        }
+        for (const auto& [language, index] : news_) {
+            for (const auto& name : index["fileNames"]) {
+                auto path = o_.assets / "news" / language / name.get<std::string>();
+                auto item = Json::parse(ReadText(path));
+                auto type = Lower(item.value("type", ""));
+                if (type == "voice" && !clips_.contains(item.value("wavName", ""))) {
+                    Fail(Shown(path), "missing clip '" + item.value("wavName", "") + "'");
+                }
+            }
+        }
     }
 
     void RunParallel(const std::function<void()>& work) {
@@ -871,7 +922,7 @@ private:
             Warn(Shown(costumeFolder), "the costume has no layers yet; the bundle carries no pictures");
         }
         addFolder(modelFolder, "model/");
-        addFolder(costumeFolder, "costume/");
+        addFolder(costumeFolder, "");
         auto rig = ReadText(modelFolder / "model.json");
         if (rig.empty()) {
             Warn(Shown(modelFolder / "model.json"), "the rig is missing; an empty model stands in");
@@ -1043,17 +1094,20 @@ private:
         }
         pictures_.push_back({"shipped/resources/Backgrounds/all_f_bg_basic.png",
                              BackgroundSource("all_f_bg_basic"), kBackgroundWidth, kBackgroundHeight});
-        for (const char* language : {"ja", "en"}) {
-            Json phrases = {{"language", language}, {"phrases", Json::array()}};
+        // The recogniser's phrase lists: every sample utterance, "TEXT<TAB>READING" a line.
+        for (auto [language, locale] : {std::pair{"ja", "ja-JP"}, std::pair{"en", "en-US"}}) {
+            std::string list = "# Sample utterances of the talk data's intents\n";
+            std::set<std::string> seen;
             for (const auto& intent : talk_["intents"]) {
                 for (const auto& sample : intent["samples"][language]) {
                     auto raw = sample.get<std::string>();
-                    phrases["phrases"].push_back({{"text", Matcher::Spoken(raw)},
-                                                  {"reading", Matcher::Reading(raw)},
-                                                  {"intent", intent["keyword"]}});
+                    auto line = Matcher::Spoken(raw) + "\t" + Matcher::Reading(raw) + "\n";
+                    if (seen.insert(line).second) {
+                        list += line;
+                    }
                 }
             }
-            Put(std::string("shipped/resources/Recogniser/phrases_") + language + ".json", phrases.dump(2));
+            Put(std::string("shipped/resources/Recogniser/") + locale + ".phrases", list);
         }
     }
 
@@ -1100,8 +1154,12 @@ private:
                         {"googlePlayURL", ""},
                         {"appStoreURL", ""}};
         Put("server/ApplicationVersion_New.json", version.dump(2));
-        for (const auto& entry : fs::directory_iterator(o_.assets / "help", ignore_)) {
-            Put("server/Help/" + entry.path().filename().string(), ReadText(entry.path()));
+        // The application's web site: the help screen opens its how-to, terms and privacy pages.
+        for (const auto& entry : fs::recursive_directory_iterator(o_.assets / "site", ignore_)) {
+            if (entry.is_regular_file()) {
+                Put("server/site/" + entry.path().lexically_relative(o_.assets / "site").generic_string(),
+                    ReadText(entry.path()));
+            }
         }
     }
 
@@ -1213,6 +1271,7 @@ private:
     std::map<std::string, std::string> csv_;
     std::map<std::string, Json> news_;
     std::map<std::string, std::string> clips_;
+    std::string readings_;
     std::map<std::string, Bundle> bundles_;
     std::map<std::string, std::string> files_;
     std::vector<PictureJob> pictures_;

@@ -5,6 +5,7 @@
 #include "platform/scene/runtime.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/layout.h"
 #include "platform/ui/rect_transform.h"
 
 namespace lark::ui {
@@ -297,6 +298,7 @@ void EventSystem::Draw() {
 void InstallUi(Runtime& runtime) {
     EventSystem& system = EventSystem::Of(runtime);
     runtime.AddFrameHook(FramePhase::Input, [&system] { system.ProcessInput(); });
+    runtime.AddFrameHook(FramePhase::Layout, [&runtime] { RunLayout(runtime); });
     runtime.AddFrameHook(FramePhase::Draw, [&system] { system.Draw(); });
 }
 

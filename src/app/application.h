@@ -1,0 +1,20 @@
+#pragma once
+// The application as one object: the table of scenes, the runtime on a given device and the
+// systems it needs. The desktop program and the journey tests both start it this way.
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/scene/runtime.h"
+
+namespace lark::app {
+
+inline constexpr const char* kFirstScene = "Startup";
+
+// Every screen of the application, by scene name.
+std::map<std::string, SceneBuilder> SceneTable();
+
+// A runtime on this device with the scenes and the user interface installed, not yet started.
+std::unique_ptr<Runtime> MakeRuntime(const device::Device& device, std::uint32_t seed);
+
+}  // namespace lark::app

@@ -1,0 +1,122 @@
+#include "platform/desktop/host.h"
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QSocketNotifier>
+#include <QTimer>
+#include <csignal>
+
+#include "platform/desktop/system_clock.h"
+#include "platform/desktop/window.h"
+#include "platform/scene/runtime.h"
+#include "platform/ui/event_system.h"
+
+namespace lark::desktop {
+namespace {
+
+int signalPipe[2] = {-1, -1};
+
+void OnSignal(int) {
+    const char byte = 1;
+    // Nothing else is safe in a signal handler; the event loop reads the byte.
+    [[maybe_unused]] const auto written = write(signalPipe[1], &byte, 1);
+}
+
+// A portrait window that fits the monitor with room for its frame.
+QSize FittingSize(QScreen* screen) {
+    constexpr double kShare = 0.85;
+    const QSize available = screen ? screen->availableSize() : QSize(1080, 1920);
+    const int height = static_cast<int>(available.height() * kShare);
+    return {height * 9 / 16, height};
+}
+
+}  // namespace
+
+struct Host::Impl {
+    std::unique_ptr<QGuiApplication> application;
+    SystemClock clock;
+    QtTimeZone timeZone;
+    QtRegex regex;
+    QtTextMeasure text;
+    std::unique_ptr<DesktopSystem> system;
+    device::MessageQueue messages;
+};
+
+Host::Host(int& argc, char** argv, SystemFacts facts) : impl_(std::make_unique<Impl>()) {
+    impl_->application = std::make_unique<QGuiApplication>(argc, argv);
+    QGuiApplication::setApplicationName("Lark");
+    pictures_ = std::make_unique<QtPictures>();
+    impl_->system = std::make_unique<DesktopSystem>(std::move(facts));
+    device_.clock = &impl_->clock;
+    device_.timeZone = &impl_->timeZone;
+    device_.regex = &impl_->regex;
+    device_.text = &impl_->text;
+    device_.pictures = pictures_.get();
+    device_.system = impl_->system.get();
+    device_.messages = &impl_->messages;
+}
+
+// Pictures and fonts go before the application object does.
+Host::~Host() {
+    pictures_.reset();
+    impl_.reset();
+}
+
+int Host::Run(Runtime& runtime, std::optional<Vec2> windowSize) {
+    Window window(runtime, *pictures_, nullptr);
+    ui::EventSystem::Of(runtime).SetPresenter([&window](const ui::DrawList& list) { window.Present(list); });
+    window.resize(windowSize ? QSize(static_cast<int>(windowSize->x), static_cast<int>(windowSize->y))
+                             : FittingSize(QGuiApplication::primaryScreen()));
+    window.show();
+
+    if (signalPipe[0] < 0 && socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0) {
+        signalPipe[0] = signalPipe[1] = -1;
+    }
+    std::unique_ptr<QSocketNotifier> notifier;
+    if (signalPipe[0] >= 0) {
+        notifier = std::make_unique<QSocketNotifier>(signalPipe[0], QSocketNotifier::Read);
+        QObject::connect(notifier.get(), &QSocketNotifier::activated, [&runtime] {
+            char byte = 0;
+            [[maybe_unused]] const auto got = read(signalPipe[0], &byte, 1);
+            runtime.Quit();
+        });
+        struct sigaction action{};
+        action.sa_handler = OnSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        sigaction(SIGTERM, &action, nullptr);
+        sigaction(SIGINT, &action, nullptr);
+    }
+
+    QTimer timer;
+    timer.setTimerType(Qt::PreciseTimer);
+    int rate = runtime.TargetFrameRate();
+    timer.setInterval(1000 / rate);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        runtime.Frame();
+        if (runtime.HasQuit()) {
+            QGuiApplication::quit();
+            return;
+        }
+        if (runtime.TargetFrameRate() != rate) {
+            rate = runtime.TargetFrameRate();
+            timer.setInterval(1000 / rate);
+        }
+    });
+    timer.start();
+    QObject::connect(impl_->application.get(), &QGuiApplication::lastWindowClosed,
+                     [&runtime] { runtime.Quit(); });
+    const int status = QGuiApplication::exec();
+    // A window closed by its frame: the last frame runs the quit hooks.
+    if (!runtime.HasQuit()) {
+        runtime.Quit();
+        runtime.Frame();
+    }
+    ui::EventSystem::Of(runtime).SetPresenter({});
+    return status;
+}
+
+}  // namespace lark::desktop

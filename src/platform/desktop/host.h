@@ -1,0 +1,45 @@
+#pragma once
+// The desktop host: the Qt application, the device services of the window half, the window and
+// the frame loop. The application's main makes one, assembles the Runtime on its device and runs.
+//
+//   desktop::Host host(argc, argv, facts);
+//   RuntimeOptions options{.device = host.Device(), ...};
+//   Runtime runtime(options);
+//   return host.Run(runtime, windowSize);
+#include <memory>
+#include <optional>
+
+#include "platform/core/geometry.h"
+#include "platform/desktop/qt_services.h"
+#include "platform/device/device.h"
+#include "platform/device/messages.h"
+
+namespace lark {
+class Runtime;
+}
+
+namespace lark::desktop {
+
+class Host {
+public:
+    Host(int& argc, char** argv, SystemFacts facts);
+    ~Host();
+    Host(const Host&) = delete;
+    Host& operator=(const Host&) = delete;
+
+    // The services this host provides; others are added by whoever provides them.
+    device::Device& Device() { return device_; }
+    QtPictures& Pictures() { return *pictures_; }
+
+    // Opens the window (at windowSize, or a size that fits the monitor) and runs frames at the
+    // runtime's target rate until it quits or SIGTERM / SIGINT arrive. Returns the exit status.
+    int Run(Runtime& runtime, std::optional<Vec2> windowSize);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    std::unique_ptr<QtPictures> pictures_;
+    device::Device device_;
+};
+
+}  // namespace lark::desktop

@@ -1,0 +1,183 @@
+#include "platform/desktop/painter.h"
+
+#include <QPainterPath>
+#include <QTransform>
+#include <cmath>
+#include <vector>
+
+#include "platform/desktop/qt_services.h"
+
+namespace lark::desktop {
+namespace {
+
+constexpr double kScreenHeight = 1920;
+
+QColor ToQColor(const Colour& c) {
+    return QColor::fromRgbF(c.r, c.g, c.b, c.a);
+}
+
+QTransform ToQt(const Affine& m) {
+    return QTransform(m.a, m.b, m.c, m.d, m.tx, m.ty);
+}
+
+// Screen units (y up) -> device pixels (y down).
+QTransform Base(const ScreenPlacement& placement) {
+    return QTransform(placement.scale, 0, 0, -placement.scale, placement.offset.x(),
+                      placement.offset.y() + placement.scale * kScreenHeight);
+}
+
+// A rectangle's own y-down space, with its top-left at the origin.
+QTransform Flip(const Rect& r) {
+    return QTransform(1, 0, 0, -1, r.x, r.Top());
+}
+
+double ScaleOf(const QTransform& t) {
+    return std::sqrt(std::abs(t.determinant()));
+}
+
+QRectF SourceRect(const ui::DrawCommand& c, const QImage& image) {
+    const double w = image.width();
+    const double h = image.height();
+    return {c.uv.x * w, (1 - c.uv.y - c.uv.height) * h, c.uv.width * w, c.uv.height * h};
+}
+
+void DrawSliced(QPainter& painter, const QImage& image, const ui::DrawCommand& c) {
+    const double w = c.rect.width;
+    const double h = c.rect.height;
+    const ui::Border& b = c.slice;
+    const double iw = image.width();
+    const double ih = image.height();
+    const double xs[] = {0, b.left, iw - b.right, iw};
+    const double ys[] = {0, b.top, ih - b.bottom, ih};
+    const double xd[] = {0, b.left, w - b.right, w};
+    const double yd[] = {0, b.top, h - b.bottom, h};
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 3; ++col) {
+            const QRectF source(xs[col], ys[row], xs[col + 1] - xs[col], ys[row + 1] - ys[row]);
+            const QRectF target(xd[col], yd[row], xd[col + 1] - xd[col], yd[row + 1] - yd[row]);
+            if (source.width() > 0 && source.height() > 0 && target.width() > 0 && target.height() > 0) {
+                painter.drawImage(target, image, source);
+            }
+        }
+    }
+}
+
+}  // namespace
+
+ScreenPlacement ScreenPlacement::Fit(QSizeF device, QSizeF screen) {
+    ScreenPlacement placement;
+    placement.scale = std::min(device.width() / screen.width(), device.height() / screen.height());
+    placement.offset = {(device.width() - screen.width() * placement.scale) / 2,
+                        (device.height() - screen.height() * placement.scale) / 2};
+    return placement;
+}
+
+QPointF ScreenPlacement::ToDevice(Vec2 screen, double screenHeight) const {
+    return {offset.x() + scale * screen.x, offset.y() + scale * (screenHeight - screen.y)};
+}
+
+Vec2 ScreenPlacement::ToScreen(QPointF device, double screenHeight) const {
+    return {static_cast<float>((device.x() - offset.x()) / scale),
+            static_cast<float>(screenHeight - (device.y() - offset.y()) / scale)};
+}
+
+void Paint(QPainter& painter, const ui::DrawList& list, const ScreenPlacement& placement,
+           QtPictures& pictures, TargetSource* targets) {
+    const QTransform base = Base(placement);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    const QRectF screenArea(placement.offset,
+                            QSizeF(1080 * placement.scale, kScreenHeight * placement.scale));
+    painter.fillRect(screenArea, ToQColor(list.background));
+    painter.setClipRect(screenArea);
+    std::vector<QRectF> clips{screenArea};
+
+    for (const ui::DrawCommand& c : list.commands) {
+        const QTransform world = ToQt(c.transform) * base;
+        switch (c.kind) {
+            case ui::DrawCommand::Kind::PushClip: {
+                painter.save();
+                const QRectF box = base.mapRect(QRectF(c.rect.x, c.rect.y, c.rect.width, c.rect.height));
+                clips.push_back(clips.back().intersected(box));
+                painter.setWorldTransform(QTransform());
+                painter.setClipRect(clips.back());
+                break;
+            }
+            case ui::DrawCommand::Kind::PopClip:
+                if (clips.size() > 1) {
+                    clips.pop_back();
+                    painter.restore();
+                }
+                break;
+            case ui::DrawCommand::Kind::Fill: {
+                painter.setWorldTransform(Flip(c.rect) * world);
+                painter.setPen(Qt::NoPen);
+                painter.setBrush(ToQColor(c.colour));
+                const QRectF r(0, 0, c.rect.width, c.rect.height);
+                if (c.radialFill < 1) {
+                    QPainterPath pie;
+                    pie.moveTo(r.center());
+                    pie.arcTo(r, 90, -360 * c.radialFill);
+                    painter.drawPath(pie);
+                } else if (c.cornerRadius > 0) {
+                    painter.drawRoundedRect(r, c.cornerRadius, c.cornerRadius);
+                } else {
+                    painter.drawRect(r);
+                }
+                break;
+            }
+            case ui::DrawCommand::Kind::Picture:
+            case ui::DrawCommand::Kind::Target: {
+                const QTransform flipped = Flip(c.rect) * world;
+                const double pixels = ScaleOf(flipped);
+                const QImage* image = nullptr;
+                if (c.kind == ui::DrawCommand::Kind::Target) {
+                    image = targets ? targets->TargetImage(c.picture) : nullptr;
+                } else if (c.vector) {
+                    // Rasterised at the size it is shown, and kept while that size holds.
+                    image = pictures.Raster(c.picture, static_cast<int>(std::lround(c.rect.width * pixels)),
+                                            static_cast<int>(std::lround(c.rect.height * pixels)));
+                } else {
+                    image = pictures.Raster(c.picture, 0, 0);
+                }
+                if (image == nullptr || image->isNull()) {
+                    break;
+                }
+                painter.setWorldTransform(flipped);
+                painter.setOpacity(c.colour.a);
+                const QRectF target(0, 0, c.rect.width, c.rect.height);
+                if (c.radialFill < 1) {
+                    QPainterPath pie;
+                    pie.moveTo(target.center());
+                    pie.arcTo(
+                        target.adjusted(-target.width(), -target.height(), target.width(), target.height()),
+                        90, -360 * c.radialFill);
+                    painter.save();
+                    painter.setClipPath(pie, Qt::IntersectClip);
+                    painter.drawImage(target, *image, SourceRect(c, *image));
+                    painter.restore();
+                } else if (c.slice.left + c.slice.right + c.slice.top + c.slice.bottom > 0 && !c.vector) {
+                    DrawSliced(painter, *image, c);
+                } else if (c.vector) {
+                    painter.drawImage(target, *image);
+                } else {
+                    painter.drawImage(target, *image, SourceRect(c, *image));
+                }
+                painter.setOpacity(1);
+                break;
+            }
+            case ui::DrawCommand::Kind::Text: {
+                painter.setWorldTransform(Flip(c.rect) * world);
+                painter.setFont(AppFont(c.fontSize, c.bold));
+                painter.setPen(ToQColor(c.colour));
+                painter.drawText(QPointF(0, c.rect.height - c.descent), QString::fromStdString(c.text));
+                break;
+            }
+        }
+    }
+    painter.setWorldTransform(QTransform());
+    painter.setClipping(false);
+}
+
+}  // namespace lark::desktop

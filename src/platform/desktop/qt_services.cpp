@@ -1,0 +1,229 @@
+#include "platform/desktop/qt_services.h"
+
+#include <unistd.h>
+
+#include <QBuffer>
+#include <QDateTime>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QLocale>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QSvgRenderer>
+#include <QTimeZone>
+
+#include "platform/core/error.h"
+#include "platform/core/text.h"
+
+namespace lark::desktop {
+namespace {
+
+QString ToQt(std::string_view s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+std::string FromQt(const QString& s) {
+    return s.toStdString();
+}
+
+QRegularExpression Compile(std::string_view pattern) {
+    QRegularExpression re(ToQt(pattern), QRegularExpression::UseUnicodePropertiesOption);
+    if (!re.isValid()) {
+        throw NativeError("bad regular expression \"" + std::string(pattern) +
+                          "\": " + FromQt(re.errorString()));
+    }
+    return re;
+}
+
+}  // namespace
+
+std::string QtTimeZone::Id() const {
+    return QTimeZone::systemTimeZone().id().toStdString();
+}
+
+std::chrono::seconds QtTimeZone::OffsetAt(Instant instant) const {
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(instant.time_since_epoch()).count();
+    const QDateTime at = QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC);
+    return std::chrono::seconds(QTimeZone::systemTimeZone().offsetFromUtc(at));
+}
+
+std::optional<device::RegexMatch> QtRegex::Match(std::string_view pattern, std::string_view textUtf8,
+                                                 std::size_t from) const {
+    const QRegularExpression re = Compile(pattern);
+    const QString subject = ToQt(textUtf8);
+    const auto fromUnits =
+        static_cast<qsizetype>(text::Utf16Length(textUtf8.substr(0, std::min(from, textUtf8.size()))));
+    const QRegularExpressionMatch match = re.match(subject, fromUnits);
+    if (!match.hasMatch()) {
+        return std::nullopt;
+    }
+    device::RegexMatch result;
+    const std::size_t begin =
+        text::ByteOffsetOfUtf16(textUtf8, static_cast<std::size_t>(match.capturedStart(0)));
+    const std::size_t end = text::ByteOffsetOfUtf16(textUtf8, static_cast<std::size_t>(match.capturedEnd(0)));
+    result.offset = begin;
+    result.length = end - begin;
+    for (int k = 0; k <= match.lastCapturedIndex(); ++k) {
+        result.groups.push_back(FromQt(match.captured(k)));
+    }
+    return result;
+}
+
+std::vector<device::RegexMatch> QtRegex::MatchAll(std::string_view pattern, std::string_view textUtf8) const {
+    std::vector<device::RegexMatch> all;
+    std::size_t from = 0;
+    while (from <= textUtf8.size()) {
+        auto match = Match(pattern, textUtf8, from);
+        if (!match) {
+            break;
+        }
+        all.push_back(*match);
+        from = match->offset + std::max<std::size_t>(match->length, 1);
+    }
+    return all;
+}
+
+std::string QtRegex::Replace(std::string_view pattern, std::string_view textUtf8,
+                             std::string_view replacement) const {
+    QString subject = ToQt(textUtf8);
+    // Qt writes groups as \1; the phone's dialect as $1.
+    std::string converted;
+    for (std::size_t k = 0; k < replacement.size(); ++k) {
+        if (replacement[k] == '$' && k + 1 < replacement.size() && replacement[k + 1] >= '0' &&
+            replacement[k + 1] <= '9') {
+            converted += '\\';
+        } else {
+            converted += replacement[k];
+        }
+    }
+    return FromQt(subject.replace(Compile(pattern), ToQt(converted)));
+}
+
+QFont AppFont(float size, bool bold) {
+    QFont font;
+    font.setFamilies({"Quicksand", "MotoyaLMaru", "DejaVu Sans"});
+    font.setPixelSize(std::max(1, static_cast<int>(size + 0.5f)));
+    font.setBold(bold);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
+
+device::FontMetrics QtTextMeasure::Metrics(device::FontStyle style) const {
+    const QFontMetricsF metrics(AppFont(style.size, style.bold));
+    return {static_cast<float>(metrics.ascent()), static_cast<float>(metrics.descent()),
+            static_cast<float>(metrics.lineSpacing())};
+}
+
+float QtTextMeasure::Advance(std::string_view textUtf8, device::FontStyle style) const {
+    const QFontMetricsF metrics(AppFont(style.size, style.bold));
+    return static_cast<float>(metrics.horizontalAdvance(ToQt(textUtf8)));
+}
+
+struct QtPictures::Entry {
+    QImage image;
+    std::unique_ptr<QSvgRenderer> svg;
+    QImage rendered;  // the SVG at the last size asked
+};
+
+QtPictures::QtPictures() = default;
+QtPictures::~QtPictures() = default;
+
+device::PictureInfo QtPictures::Decode(std::span<const std::byte> bytes) {
+    const QByteArray data(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+    auto entry = std::make_unique<Entry>();
+    device::PictureInfo info;
+    if (data.contains("<svg")) {
+        entry->svg = std::make_unique<QSvgRenderer>(data);
+        if (!entry->svg->isValid()) {
+            throw NativeError("the SVG picture could not be read");
+        }
+        const QSize size = entry->svg->defaultSize();
+        info.width = size.width();
+        info.height = size.height();
+        info.vector = true;
+    } else {
+        if (!entry->image.loadFromData(data)) {
+            throw NativeError("the picture could not be decoded (PNG or JPEG expected)");
+        }
+        entry->image = entry->image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        info.width = entry->image.width();
+        info.height = entry->image.height();
+    }
+    std::lock_guard lock(mutex_);
+    info.id = nextId_++;
+    entries_[info.id] = std::move(entry);
+    return info;
+}
+
+void QtPictures::Release(std::uint64_t id) {
+    std::lock_guard lock(mutex_);
+    entries_.erase(id);
+}
+
+const QImage* QtPictures::Raster(std::uint64_t id, int width, int height) {
+    std::lock_guard lock(mutex_);
+    auto it = entries_.find(id);
+    if (it == entries_.end()) {
+        return nullptr;
+    }
+    Entry& entry = *it->second;
+    if (!entry.svg) {
+        return &entry.image;
+    }
+    width = std::max(1, width);
+    height = std::max(1, height);
+    if (entry.rendered.width() != width || entry.rendered.height() != height) {
+        entry.rendered = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
+        entry.rendered.fill(Qt::transparent);
+        QPainter painter(&entry.rendered);
+        entry.svg->render(&painter);
+    }
+    return &entry.rendered;
+}
+
+std::vector<std::byte> QtPictures::EncodePng(std::uint64_t id) {
+    const QImage* image = nullptr;
+    {
+        std::lock_guard lock(mutex_);
+        auto it = entries_.find(id);
+        if (it == entries_.end()) {
+            throw NativeError("no such picture");
+        }
+    }
+    int w = 0;
+    int h = 0;
+    {
+        std::lock_guard lock(mutex_);
+        const Entry& entry = *entries_[id];
+        w = entry.svg ? entry.svg->defaultSize().width() : entry.image.width();
+        h = entry.svg ? entry.svg->defaultSize().height() : entry.image.height();
+    }
+    image = Raster(id, w, h);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image->save(&buffer, "PNG");
+    std::vector<std::byte> out(static_cast<std::size_t>(bytes.size()));
+    std::memcpy(out.data(), bytes.constData(), out.size());
+    return out;
+}
+
+int DesktopSystem::SystemMemoryMb() const {
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long pageSize = sysconf(_SC_PAGE_SIZE);
+    constexpr long kMegabyte = 1024 * 1024;
+    return pages > 0 && pageSize > 0 ? static_cast<int>(static_cast<long long>(pages) * pageSize / kMegabyte)
+                                     : 4096;
+}
+
+std::string DesktopSystem::Language() const {
+    const QString name = QLocale::system().name();  // "ja_JP"
+    return FromQt(name.section('_', 0, 0));
+}
+
+std::string DesktopSystem::Country() const {
+    const QString name = QLocale::system().name();
+    return FromQt(name.section('_', 1, 1));
+}
+
+}  // namespace lark::desktop

@@ -1,0 +1,90 @@
+#pragma once
+// The device services that Qt provides on the desktop: the time zone, regular expressions, text
+// measuring, pictures and the facts about the run. They need the Qt application object to exist.
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "platform/device/pictures.h"
+#include "platform/device/regex.h"
+#include "platform/device/system.h"
+#include "platform/device/text_measure.h"
+#include "platform/device/time_zone.h"
+
+class QFont;
+class QImage;
+class QSvgRenderer;
+
+namespace lark::desktop {
+
+// Honours TZ and future daylight saving.
+class QtTimeZone final : public device::TimeZone {
+public:
+    std::string Id() const override;
+    std::chrono::seconds OffsetAt(Instant instant) const override;
+};
+
+class QtRegex final : public device::Regex {
+public:
+    std::optional<device::RegexMatch> Match(std::string_view pattern, std::string_view text,
+                                            std::size_t from) const override;
+    std::vector<device::RegexMatch> MatchAll(std::string_view pattern, std::string_view text) const override;
+    std::string Replace(std::string_view pattern, std::string_view text,
+                        std::string_view replacement) const override;
+};
+
+// The application's font: a rounded Japanese face with a proportional Latin face before it.
+QFont AppFont(float size, bool bold);
+
+class QtTextMeasure final : public device::TextMeasure {
+public:
+    device::FontMetrics Metrics(device::FontStyle style) const override;
+    float Advance(std::string_view text, device::FontStyle style) const override;
+};
+
+// Keeps decoded pictures for the painter: raster images, and SVG renderers for vector art.
+class QtPictures final : public device::Pictures {
+public:
+    QtPictures();
+    ~QtPictures() override;
+    device::PictureInfo Decode(std::span<const std::byte> bytes) override;
+    void Release(std::uint64_t id) override;
+    std::vector<std::byte> EncodePng(std::uint64_t id) override;
+
+    // For the painter: a raster image, or an SVG rendered at this pixel size (cached per size).
+    const QImage* Raster(std::uint64_t id, int width, int height);
+
+private:
+    struct Entry;
+    std::mutex mutex_;
+    std::map<std::uint64_t, std::unique_ptr<Entry>> entries_;
+    std::uint64_t nextId_ = 1;
+};
+
+struct SystemFacts {
+    std::string dataFolder;
+    std::string cacheFolder;
+    std::string version;
+    bool developmentBuild = false;
+};
+
+class DesktopSystem final : public device::System {
+public:
+    explicit DesktopSystem(SystemFacts facts) : facts_(std::move(facts)) {}
+    std::string Platform() const override { return "Android"; }
+    Vec2 ScreenSize() const override { return {1080, 1920}; }
+    Rect SafeArea() const override { return {0, 0, 1080, 1920}; }
+    int SystemMemoryMb() const override;
+    std::string TemporaryCacheFolder() const override { return facts_.cacheFolder; }
+    std::string PrivateDataFolder() const override { return facts_.dataFolder; }
+    std::string ApplicationVersion() const override { return facts_.version; }
+    std::string Language() const override;
+    std::string Country() const override;
+    bool IsDevelopmentBuild() const override { return facts_.developmentBuild; }
+
+private:
+    SystemFacts facts_;
+};
+
+}  // namespace lark::desktop

@@ -1,0 +1,98 @@
+// Drives the real desktop window on a virtual X server with xdotool: a click reaches a button and
+// typed Japanese text reaches the application, through the same path a user's input takes.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <atomic>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "app/application.h"
+#include "platform/desktop/host.h"
+#include "platform/scene/runtime.h"
+#include "platform/ui/button.h"
+#include "platform/ui/widgets.h"
+
+namespace lark {
+namespace {
+
+// Collects what arrives: clicks on the button and committed text.
+class Probe : public Component {
+public:
+    std::atomic<int> clicks{0};
+    std::string typed;
+    std::atomic<std::size_t> typedBytes{0};
+
+protected:
+    void OnUpdate() override {
+        auto& texts = OwnerRuntime().Input().Texts();
+        while (!texts.empty()) {
+            if (texts.front().kind == TextEvent::Kind::Commit) {
+                typed += texts.front().text;
+                typedBytes = typed.size();
+            }
+            texts.pop_front();
+        }
+    }
+};
+
+void BuildProbe(Scene& scene) {
+    ui::Node canvas = ui::Screen("Canvas");
+    canvas.Add(ui::PrimaryButton("Tap").Named("Button").At(ui::Anchor::Centre));
+    SceneObject& root = canvas.Build(nullptr);
+    auto& probe = scene.CreateObject("Probe").AddComponent<Probe>();
+    root.Find("Button")->GetComponent<ui::Button>()->onClick.Subscribe([&probe] { ++probe.clicks; });
+}
+
+std::string Shell(const std::string& command) {
+    std::array<char, 256> buffer{};
+    std::string out;
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    if (!pipe) {
+        return out;
+    }
+    while (fgets(buffer.data(), buffer.size(), pipe.get())) {
+        out += buffer.data();
+    }
+    return out;
+}
+
+TEST(Window, AClickAndTypedJapaneseTextArrive) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
+    int argc = 1;
+    char name[] = "test_window";
+    char* argv[] = {name, nullptr};
+    desktop::Host host(argc, argv, {"/tmp/lark-window-test", "/tmp/lark-window-test/cache", "0", true});
+    auto runtime = app::MakeRuntime(host.Device(), 1);
+    runtime->RegisterScene("Probe", BuildProbe);
+    runtime->Start("Probe");
+    auto* probe = runtime->FindObjectOfType<Probe>();
+    ASSERT_NE(probe, nullptr);
+
+    constexpr int kWidth = 540;
+    constexpr int kHeight = 960;
+    const std::string japanese = "おはよう";
+    std::thread user([&] {
+        const std::string window = Shell("xdotool search --sync --onlyvisible --name '^Lark$' | head -n 1");
+        const std::string id = window.substr(0, window.find('\n'));
+        Shell("xdotool windowfocus --sync " + id + " 2>/dev/null");
+        Shell("xdotool mousemove --window " + id + " " + std::to_string(kWidth / 2) + " " +
+              std::to_string(kHeight / 2) + " click 1");
+        Shell("xdotool type --window " + id + " --delay 100 '" + japanese + "'");
+        // Let the last frames read the input, then end the run.
+        for (int k = 0; k < 100 && (probe->clicks == 0 || probe->typedBytes < japanese.size()); ++k) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        runtime->PostToMain([&] { runtime->Quit(); });
+    });
+    const int status = host.Run(*runtime, Vec2{kWidth, kHeight});
+    user.join();
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(probe->clicks, 1);
+    EXPECT_EQ(probe->typed, japanese);
+}
+
+}  // namespace
+}  // namespace lark

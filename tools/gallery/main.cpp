@@ -1,0 +1,62 @@
+// lark-gallery OUTPUT_DIR: renders every scene of the application, in Japanese and in English, to
+// OUTPUT_DIR/<scene>-<language>.png at 1080 x 1920, as the window would show it.
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <cstdio>
+#include <filesystem>
+
+#include "app/application.h"
+#include "app/welcome.h"
+#include "platform/desktop/host.h"
+#include "platform/desktop/painter.h"
+#include "platform/scene/runtime.h"
+#include "platform/ui/event_system.h"
+
+namespace {
+
+// Enough frames for routines and layout to settle after a scene starts.
+constexpr int kSettleFrames = 10;
+constexpr int kWidth = 1080;
+constexpr int kHeight = 1920;
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace lark;
+    if (argc != 2) {
+        std::fputs("usage: lark-gallery OUTPUT_DIR\n", stderr);
+        return 2;
+    }
+    const std::filesystem::path output = argv[1];
+    std::filesystem::create_directories(output);
+    const std::filesystem::path scratch = output / "data";
+    desktop::Host host(argc, argv, {scratch.string(), (scratch / "cache").string(), LARK_VERSION, true});
+    int written = 0;
+    for (const std::string language : {"ja", "en"}) {
+        for (const auto& [scene, builder] : app::SceneTable()) {
+            auto runtime = app::MakeRuntime(host.Device(), 1);
+            app::UseWelcomeLanguage(language);
+            runtime->Start(scene);
+            for (int k = 0; k < kSettleFrames; ++k) {
+                runtime->Frame();
+            }
+            QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::black);
+            {
+                QPainter painter(&image);
+                desktop::Paint(painter, ui::EventSystem::Of(*runtime).LastDrawList(),
+                               desktop::ScreenPlacement::Fit(image.size()), host.Pictures());
+            }
+            const auto file = output / (scene + "-" + language + ".png");
+            if (!image.save(QString::fromStdString(file.string()))) {
+                std::fprintf(stderr, "lark-gallery: cannot write %s\n", file.c_str());
+                return 1;
+            }
+            ++written;
+            runtime.reset();
+        }
+    }
+    std::printf("lark-gallery: %d pictures in %s\n", written, output.c_str());
+    return 0;
+}
