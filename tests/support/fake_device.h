@@ -109,6 +109,10 @@ struct FakeDevice {
     FakeAudio audio{clock};
     FakeStreamVolume streamVolume;
     FakeRecogniser recogniser{messages};
+    // Services a test brings itself, since they need a folder of their own; none by default.
+    device::SpeechEngine* speechEngine = nullptr;
+    device::WavPlayer* wavPlayer = nullptr;
+    device::UserDictionary* userDictionary = nullptr;
 
     // The device as the runtime sees it.
     device::Device Assemble();

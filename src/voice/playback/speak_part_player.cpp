@@ -92,7 +92,8 @@ void Play(SpeakPartPtr speakPart, std::function<void()> onCompleted, LineTicket:
         return;
     }
     if (speakPart->phrazeList.empty() || !speakPart->phrazeList.front()) {
-        log::Error("SpeakPartPlayer.Play - the line {} has no phrases; ボイス再生できません。", speakPart->id);
+        log::Error("SpeakPartPlayer.Play - the line {} has no phrases; ボイス再生できません。",
+                   speakPart->id);
         if (VoiceSpeak* speaker = VoiceSpeak::Instance()) {
             speaker->IsNowPlay = false;
         }
@@ -144,14 +145,16 @@ void Play(SpeakPartPtr speakPart, std::function<void()> onCompleted, LineTicket:
             });
         builder->SetOnGenerate(OnGenerated);
         S().playing = true;
-        log::Info("SpeakPartPlayer.Play - SpeakPart ID {} | Text : {}", speakPart->id, speakPart->phrazeList.front()->text);
+        log::Info("SpeakPartPlayer.Play - SpeakPart ID {} | Text : {}", speakPart->id,
+                  speakPart->phrazeList.front()->text);
         builder->Play();
     } catch (const std::exception& error) {
         if (VoiceSpeak* speaker = VoiceSpeak::Instance()) {
             speaker->IsNowPlay = false;
         }
         S().playing = false;
-        log::Error("SpeakPartPlayer.Play - {} exception occured. ボイス再生できません。 {}", error.what(), speakPart->id);
+        log::Error("SpeakPartPlayer.Play - {} exception occured. ボイス再生できません。 {}", error.what(),
+                   speakPart->id);
         if (onEnded) {
             onEnded(LineEnd::Failed);
         }
@@ -197,7 +200,8 @@ void RemoveOnGeneratedListener(SubscriptionId id) {
     S().subtitleListeners.erase(id);
 }
 
-SubscriptionId AddOnCompletedListener(std::function<void(std::shared_ptr<PlaySpeakPart::Builder>)> oncompleted) {
+SubscriptionId AddOnCompletedListener(
+    std::function<void(std::shared_ptr<PlaySpeakPart::Builder>)> oncompleted) {
     return S().completed.Subscribe(std::move(oncompleted));
 }
 

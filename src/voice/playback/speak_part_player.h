@@ -36,7 +36,8 @@ void SetShippedLines(std::function<SpeakPartPtr(const std::string& path)> loader
 // is told once however the line ends.
 void Play(SpeakPartPtr speakPart, std::function<void()> onCompleted = {}, LineTicket::OnEnded onEnded = {});
 // Says a line shipped with the application.
-void Play(const std::string& speakPartID, std::function<void()> onCompleted = {}, LineTicket::OnEnded onEnded = {});
+void Play(const std::string& speakPartID, std::function<void()> onCompleted = {},
+          LineTicket::OnEnded onEnded = {});
 void Stop(std::function<void()> onStopped, bool invokeOnCompletedCallback);
 // While a line plays: its end leaves the character's pose as it is.
 void DontResetAnimation();
@@ -44,7 +45,8 @@ void DontResetAnimation();
 // Subtitle listeners: told a line's subtitle when its audio starts ("" with subtitles off).
 SubscriptionId AddOnGeneratedListener(std::function<void(const std::string&)> ongenerated);
 void RemoveOnGeneratedListener(SubscriptionId id);
-SubscriptionId AddOnCompletedListener(std::function<void(std::shared_ptr<PlaySpeakPart::Builder>)> oncompleted);
+SubscriptionId AddOnCompletedListener(
+    std::function<void(std::shared_ptr<PlaySpeakPart::Builder>)> oncompleted);
 void RemoveOnCompletedListener(SubscriptionId id);
 void ClearOnGeneratedListener();
 void ClearOnCompletedListener();
