@@ -36,6 +36,7 @@ public:
     void ApplyAccent(const std::string& name, const std::string& honorific, int) override {
         accents.push_back(name + "|" + honorific);
     }
+    std::string ActiveCostume() override { return costume; }
 
     std::string userName = "たろう";
     std::string suffix = "Kun";
@@ -48,6 +49,7 @@ public:
     std::optional<double> remaining;
     std::optional<std::array<int, 3>> stopwatch;
     std::vector<std::string> accents;
+    std::string costume = "c001_costume_basic";
 };
 
 // Bundles in memory: clips by bundle and name, line lists by bundle.
