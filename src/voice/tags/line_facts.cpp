@@ -5,6 +5,8 @@
 #include "foundation/save_data/save_data.h"
 #include "foundation/save_data/user_settings.h"
 #include "platform/core/per_run.h"
+#include "platform/scene/runtime.h"
+#include "voice/speech/user_lex.h"
 
 namespace lark::voice {
 
@@ -33,7 +35,12 @@ public:
     std::array<int, 3> TimerSetting() override { return {0, 0, 0}; }
     std::optional<double> TimerRemainingSeconds() override { return std::nullopt; }
     std::optional<std::array<int, 3>> StopwatchShown() override { return std::nullopt; }
-    void ApplyAccent(const std::string&, const std::string&, int) override {}
+    void ApplyAccent(const std::string& userName, const std::string& suffix, int accentIndex) override {
+        if (Engine().Device().userDictionary == nullptr) {
+            return;
+        }
+        voice::ApplyAccent(userName, suffix, accentIndex, foundation::SaveData::UserSettings::AccentIndex());
+    }
     std::string ActiveCostume() override {
         const auto current = content::CharacterAsset::CurrentCharacter();
         return foundation::SaveData::GetStringSetting("ActiveLive2DCostume",
