@@ -19,6 +19,7 @@
 #include "support/fake_browser.h"
 #include "support/fake_clock.h"
 #include "support/fake_preferences.h"
+#include "support/fake_recogniser.h"
 #include "support/fake_stream_volume.h"
 #include "support/fake_web.h"
 
@@ -107,6 +108,9 @@ struct FakeDevice {
     FakeActivity activity{messages};
     FakeAudio audio{clock};
     FakeStreamVolume streamVolume;
+    FakeRecogniser recogniser{messages};
+    // When set, requests go here instead of the table of `web` (a real client, for end-to-end tests).
+    device::Web* realWeb = nullptr;
 
     // The device as the runtime sees it.
     device::Device Assemble();

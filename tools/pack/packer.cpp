@@ -2,6 +2,7 @@
 
 #include "matcher.h"
 #include "platform/assets/bundle_archive.h"
+#include "platform/desktop/recogniser_phrases.h"
 #include "raster.h"
 #include "situations.h"
 #include "voice.h"
@@ -493,6 +494,11 @@ private:
             for (const char* language : {"ja", "en"}) {
                 for (const auto& sample : i["samples"][language]) {
                     auto text = Matcher::Spoken(sample.get<std::string>());
+                    if (std::string_view(language) == "ja" &&
+                        !desktop::KanaToPhones(Matcher::Reading(sample.get<std::string>()))) {
+                        Fail(where, "the sample \"" + sample.get<std::string>() +
+                                        "\" needs a reading in kana for the recogniser (text《よみ》)");
+                    }
                     auto found = matcher.LookUp(text);
                     if (found != key) {
                         Fail(where, "the sample \"" + text + "\" of intent '" + key + "' reaches '" +
@@ -1088,17 +1094,20 @@ private:
         }
         pictures_.push_back({"shipped/resources/Backgrounds/all_f_bg_basic.png",
                              BackgroundSource("all_f_bg_basic"), kBackgroundWidth, kBackgroundHeight});
-        for (const char* language : {"ja", "en"}) {
-            Json phrases = {{"language", language}, {"phrases", Json::array()}};
+        // The recogniser's phrase lists: every sample utterance, "TEXT<TAB>READING" a line.
+        for (auto [language, locale] : {std::pair{"ja", "ja-JP"}, std::pair{"en", "en-US"}}) {
+            std::string list = "# Sample utterances of the talk data's intents\n";
+            std::set<std::string> seen;
             for (const auto& intent : talk_["intents"]) {
                 for (const auto& sample : intent["samples"][language]) {
                     auto raw = sample.get<std::string>();
-                    phrases["phrases"].push_back({{"text", Matcher::Spoken(raw)},
-                                                  {"reading", Matcher::Reading(raw)},
-                                                  {"intent", intent["keyword"]}});
+                    auto line = Matcher::Spoken(raw) + "\t" + Matcher::Reading(raw) + "\n";
+                    if (seen.insert(line).second) {
+                        list += line;
+                    }
                 }
             }
-            Put(std::string("shipped/resources/Recogniser/phrases_") + language + ".json", phrases.dump(2));
+            Put(std::string("shipped/resources/Recogniser/") + locale + ".phrases", list);
         }
     }
 
@@ -1272,6 +1281,23 @@ private:
 
 Result Pack(const Options& options) {
     return Packer(options).Run();
+}
+
+std::string SettingFromFile(const std::filesystem::path& file, const std::string& key) {
+    auto trim = [](const std::string& text) {
+        auto begin = text.find_first_not_of(" \t\r");
+        auto end = text.find_last_not_of(" \t\r");
+        return begin == std::string::npos ? std::string() : text.substr(begin, end - begin + 1);
+    };
+    std::istringstream in(ReadText(file));
+    for (std::string line; std::getline(in, line);) {
+        line = line.substr(0, line.find('#'));
+        auto equals = line.find('=');
+        if (equals != std::string::npos && trim(line.substr(0, equals)) == key) {
+            return trim(line.substr(equals + 1));
+        }
+    }
+    return {};
 }
 
 }  // namespace lark::pack

@@ -72,7 +72,7 @@ void XdgBrowser::OpenUrl(std::string_view url) {
     }
     try {
         auto options = posix::ChildProcess::WithArguments({program, EscapeAddress(url)});
-        options.newSession = true;
+        options.detached = true;
         auto opener = std::make_shared<posix::ChildProcess>(options);
         // The opener usually ends at once; one that waits for the browser is left to run, and
         // nothing here waits for it.

@@ -1,0 +1,117 @@
+#include "platform/assets/bundles.h"
+
+#include "platform/core/log.h"
+#include "platform/scene/runtime.h"
+
+namespace lark::assets {
+
+Bundle::Bundle(BundleArchive archive, device::Pictures* pictures, AudioDecoder* decoder)
+    : archive_(std::move(archive)), pictures_(pictures), decoder_(decoder) {}
+
+std::vector<std::string> Bundle::AssetNames(AssetType type) const {
+    std::vector<std::string> names;
+    for (const BundleAsset* asset : archive_.FindAll(type)) {
+        names.push_back(asset->name);
+    }
+    return names;
+}
+
+Ref<Asset> Bundle::LoadAny(std::string_view name, Kind kind) {
+    if (auto it = loaded_.find(name); it != loaded_.end()) {
+        return Ref<Asset>(it->second.get());
+    }
+    const BundleAsset* entry = archive_.Find(name);
+    if (entry == nullptr) {
+        return {};
+    }
+    const std::string_view data = archive_.Data(*entry);
+    const auto bytes = std::as_bytes(std::span(data.data(), data.size()));
+    std::unique_ptr<Asset> asset;
+    try {
+        if (entry->type == AssetType::Picture) {
+            if (kind != Kind::Picture || pictures_ == nullptr) {
+                return {};
+            }
+            asset = std::make_unique<Picture>(entry->name, *pictures_, bytes);
+        } else if (entry->type == AssetType::Audio) {
+            if (kind != Kind::Audio || decoder_ == nullptr || !*decoder_) {
+                return {};
+            }
+            asset = std::make_unique<AudioClipAsset>(entry->name, (*decoder_)(bytes, entry->name));
+        } else {
+            if (kind != Kind::Text) {
+                return {};
+            }
+            asset = std::make_unique<TextAsset>(entry->name, entry->type, std::string(data));
+        }
+    } catch (const std::exception& error) {
+        log::Warning("bundle {}: asset {} cannot be read: {}", Name(), entry->name, error.what());
+        return {};
+    }
+    Ref<Asset> ref(asset.get());
+    loaded_.emplace(entry->name, std::move(asset));
+    return ref;
+}
+
+Bundles::Bundles(Runtime& runtime) : runtime_(runtime) {}
+
+Bundles& Bundles::Of(Runtime& runtime) {
+    if (auto* bundles = runtime.Service<Bundles>()) {
+        return *bundles;
+    }
+    return runtime.SetService(std::make_shared<Bundles>(runtime));
+}
+
+Ref<Bundle> Bundles::LoadArchive(BundleArchive archive) {
+    if (bundles_.contains(archive.Name())) {
+        throw BundleError("the bundle \"" + archive.Name() + "\" is loaded already; unload it first");
+    }
+    auto bundle = std::make_unique<Bundle>(std::move(archive), runtime_.Device().pictures, &decoder_);
+    Ref<Bundle> ref(bundle.get());
+    bundles_.emplace(bundle->Name(), std::move(bundle));
+    return ref;
+}
+
+Ref<Bundle> Bundles::LoadFromMemory(std::string bytes) {
+    return LoadArchive(BundleArchive::Parse(std::move(bytes)));
+}
+
+Ref<Bundle> Bundles::LoadFromFile(const std::filesystem::path& path) {
+    return LoadArchive(BundleArchive::ReadFile(path));
+}
+
+Ref<Bundle> Bundles::Find(std::string_view name) const {
+    auto it = bundles_.find(name);
+    return it == bundles_.end() ? Ref<Bundle>() : Ref<Bundle>(it->second.get());
+}
+
+std::vector<Ref<Bundle>> Bundles::Loaded() const {
+    std::vector<Ref<Bundle>> all;
+    for (const auto& [name, bundle] : bundles_) {
+        all.emplace_back(bundle.get());
+    }
+    return all;
+}
+
+void Bundles::Unload(std::string_view name, bool unloadAssets) {
+    auto it = bundles_.find(name);
+    if (it == bundles_.end()) {
+        return;
+    }
+    if (!unloadAssets) {
+        for (auto& [assetName, asset] : it->second->loaded_) {
+            kept_.push_back(std::move(asset));
+        }
+        it->second->loaded_.clear();
+    }
+    bundles_.erase(it);
+}
+
+void Bundles::UnloadAll(bool unloadAssets) {
+    while (!bundles_.empty()) {
+        const std::string name = bundles_.begin()->first;
+        Unload(name, unloadAssets);
+    }
+}
+
+}  // namespace lark::assets

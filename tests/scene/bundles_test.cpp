@@ -1,0 +1,77 @@
+#include "platform/assets/bundles.h"
+
+#include <gtest/gtest.h>
+
+#include "support/driver.h"
+
+namespace lark::assets {
+namespace {
+
+using testing::Driver;
+using testing::FakeDevice;
+
+std::string VoiceBundle() {
+    BundleWriter writer("c001_voice");
+    writer.Add(AssetType::Text, "hello", "おはよう");
+    writer.Add(AssetType::Picture, "icon", R"(<svg width="64" height="32"></svg>)");
+    writer.Add(AssetType::Audio, "clip", "RIFF....");
+    return writer.Build();
+}
+
+class BundleLoading : public ::testing::Test {
+protected:
+    void SetUp() override {
+        app.Start("S");
+        bundles().SetAudioDecoder([](std::span<const std::byte>, const std::string& name) {
+            auto clip = std::make_shared<device::AudioClip>();
+            clip->name = name;
+            clip->rate = 100;
+            clip->channels = 1;
+            clip->samples.assign(150, 0.0f);
+            return device::ClipHandle(clip);
+        });
+    }
+    Bundles& bundles() { return Bundles::Of(app.Engine()); }
+
+    FakeDevice device;
+    Driver app{device, {{"S", [](Scene&) {}}}};
+};
+
+TEST_F(BundleLoading, HandsOutEachAssetOnceByNameAndType) {
+    Ref<Bundle> bundle = bundles().LoadFromMemory(VoiceBundle());
+    EXPECT_EQ(bundles().Find("c001_voice"), bundle);
+    Ref<TextAsset> hello = bundle->Load<TextAsset>("hello");
+    ASSERT_TRUE(hello);
+    EXPECT_EQ(hello->Text(), "おはよう");
+    EXPECT_EQ(bundle->Load<TextAsset>("hello"), hello);
+    EXPECT_EQ(bundle->Load<Picture>("icon")->Width(), 64);
+    EXPECT_DOUBLE_EQ(bundle->Load<AudioClipAsset>("clip")->Seconds(), 1.5);
+    EXPECT_FALSE(bundle->Load<Picture>("hello")) << "a text is no picture";
+    EXPECT_FALSE(bundle->Load<TextAsset>("missing"));
+}
+
+TEST_F(BundleLoading, UnloadingWithAssetsEndsThemAndWithoutKeepsThem) {
+    Ref<Bundle> bundle = bundles().LoadFromMemory(VoiceBundle());
+    Ref<TextAsset> kept = bundle->Load<TextAsset>("hello");
+    bundles().Unload("c001_voice", false);
+    EXPECT_FALSE(bundle);
+    ASSERT_TRUE(kept) << "taken out before the bundle went, it stays";
+    EXPECT_EQ(kept->Text(), "おはよう");
+
+    Ref<Bundle> again = bundles().LoadFromMemory(VoiceBundle());
+    Ref<Picture> icon = again->Load<Picture>("icon");
+    bundles().Unload("c001_voice", true);
+    EXPECT_FALSE(icon);
+    EXPECT_TRUE(device.pictures.live.empty()) << "the picture was released";
+    bundles().Unload("never-loaded", true);
+}
+
+TEST_F(BundleLoading, RefusesGarbageAndASecondCopy) {
+    EXPECT_THROW(bundles().LoadFromMemory("not a bundle"), BundleError);
+    bundles().LoadFromMemory(VoiceBundle());
+    EXPECT_THROW(bundles().LoadFromMemory(VoiceBundle()), BundleError);
+    EXPECT_EQ(bundles().Loaded().size(), 1u);
+}
+
+}  // namespace
+}  // namespace lark::assets
