@@ -165,7 +165,11 @@ private:
     // --- reading -------------------------------------------------------------------------------
 
     void Fail(const std::string& where, const std::string& what) { r_.faults.push_back({where, what}); }
-    void Warn(const std::string& where, const std::string& what) { r_.warnings.push_back({where, what}); }
+    void Warn(const std::string& where, const std::string& what) {
+        if (warned_.insert(where + "\n" + what).second) {
+            r_.warnings.push_back({where, what});
+        }
+    }
     void Say(const std::string& text) {
         if (o_.progress) {
             o_.progress(text);
@@ -966,8 +970,14 @@ private:
             auto folder = PictureFolder(item.value("characterID", ""));
             auto icon = item.value("iconName", "");
             if (!icon.empty()) {
+                // A background's or costume's icon can stand in for itself by the picture it shows.
+                fs::path stand = type == 5   ? BackgroundSource(BundleForm(id))
+                                 : type == 2 ? o_.assets / "images" / "previews" /
+                                                   (item.value("live2dImgName", "") + ".svg")
+                                             : fs::path();
                 pictures_.push_back({"server/ImageContents/ItemImages/" + folder + "/" + icon + ".png",
-                                     o_.assets / "images" / "items" / (icon + ".svg"), kIconSize, kIconSize});
+                                     o_.assets / "images" / "items" / (icon + ".svg"), kIconSize, kIconSize,
+                                     stand});
             }
             if (type == 2 && !item.value("live2dImgName", "").empty()) {
                 pictures_.push_back(
@@ -1061,9 +1071,9 @@ private:
             auto onSelect = c.record.value("onSelectVoiceName", "");
             auto onSelectStem = fs::path(onSelect).stem().string();
             pictures_.push_back({"shipped/resources/Character/" + c.id + "/" + iconStem + ".png",
-                                 c.folder / "icon.svg", kIconSize, kIconSize});
+                                 c.folder / "icon.svg", kIconSize, kIconSize, c.folder / "portrait.svg"});
             pictures_.push_back({"server/ImageContents/CharacterImages/" + PictureFolder(c.id) + "/" + icon,
-                                 c.folder / "icon.svg", kIconSize, kIconSize});
+                                 c.folder / "icon.svg", kIconSize, kIconSize, c.folder / "portrait.svg"});
             pictures_.push_back({"shipped/resources/Character/" + c.id + "/" + portrait + ".png",
                                  c.folder / "portrait.svg", kPortraitWidth, kPortraitHeight});
             pictures_.push_back(
@@ -1170,6 +1180,7 @@ private:
         fs::path source;
         int width;
         int height;
+        fs::path fallback = {};  // drawn instead while the picture of its own is missing
     };
 
     void MakePictures() {
@@ -1180,6 +1191,9 @@ private:
             for (std::size_t i = next++; i < pictures_.size(); i = next++) {
                 const auto& job = pictures_[i];
                 std::string svg = ReadText(job.source);
+                if (svg.empty() && !job.fallback.empty()) {
+                    svg = ReadText(job.fallback);
+                }
                 if (svg.empty()) {
                     std::lock_guard guard(lock);
                     Warn(Shown(job.source), "the picture is missing; a plain placeholder stands in");
@@ -1309,6 +1323,7 @@ private:
     Options o_;
     Result r_;
     std::error_code ignore_;
+    std::set<std::string> warned_;
     std::vector<Character> characters_;
     std::map<std::string, Json> voiceFiles_;
     Json appSettings_;
