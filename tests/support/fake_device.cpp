@@ -121,13 +121,16 @@ device::Device FakeDevice::Assemble() {
     device.regex = &regex;
     device.messages = &messages;
     device.preferences = &preferences;
-    device.web = &web;
+    device.web = realWeb ? realWeb : static_cast<device::Web*>(&web);
     device.analytics = &analytics;
     device.browser = &browser;
     device.activity = &activity;
     device.audio = &audio;
     device.streamVolume = &streamVolume;
     device.recogniser = &recogniser;
+    device.speechEngine = speechEngine;
+    device.wavPlayer = wavPlayer;
+    device.userDictionary = userDictionary;
     return device;
 }
 
