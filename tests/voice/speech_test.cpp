@@ -160,6 +160,7 @@ TEST_F(SpeechData, WithTheMarkerOnlyTheVoiceIsFetchedAndAFailedChecksumAsksNothi
 
 class Dictionary : public VoiceTest {
 protected:
+    ~Dictionary() override { app.reset(); }
     void SetUp() override {
         device.userDictionary = &lex;
         Start();
