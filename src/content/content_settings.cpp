@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "foundation/save_data/language_setting.h"
 #include "platform/assets/bundle_archive.h"
 #include "platform/core/per_run.h"
 #include "platform/core/text.h"
@@ -18,7 +19,17 @@ ContentSettings& Settings() {
 }
 
 int MenuLanguage() {
-    return menuLanguageReader.Get() ? menuLanguageReader.Get()() : 0;
+    if (menuLanguageReader.Get()) {
+        return menuLanguageReader.Get()();
+    }
+    try {
+        return foundation::SaveData::UserSettings::LanguageSetting::menuHyouji() ==
+                       static_cast<int>(foundation::MenuHyouji::Nihongo)
+                   ? 0
+                   : 1;
+    } catch (const std::exception&) {
+        return 0;
+    }
 }
 
 void SetMenuLanguageReader(std::function<int()> reader) {

@@ -23,8 +23,8 @@ struct ContentSettings {
 };
 
 ContentSettings& Settings();
-// The menu language, 0 Japanese and 1 English, as the language settings give it. The settings
-// install their reader at start; until then the menu is Japanese.
+// The menu language, 0 Japanese and 1 English, as the language settings give it; a test may
+// install a reader of its own.
 int MenuLanguage();
 void SetMenuLanguageReader(std::function<int()> reader);
 void SetSettings(ContentSettings settings);

@@ -176,8 +176,9 @@ TEST_F(AlarmDaemonTest, DeliversToTheRunningLarkAtItsInstantAndKeepsTheRingUntil
     EXPECT_LT(received[0].at - instant, 500ms);
     EXPECT_EQ(raised, 1);
 
-    // Delivered: no longer the next ring, but still stored until it is answered.
-    EXPECT_GT(scheduler.GetNextAlarm(), 4000);
+    // Delivered (marked a moment after it was sent): no longer the next ring, but still stored
+    // until it is answered.
+    EXPECT_TRUE(Eventually([&] { return scheduler.GetNextAlarm() > 4000; }, 2s));
     auto listing = ListRings(dataDir_);
     EXPECT_NE(listing.find("2 "), std::string::npos) << listing;
     EXPECT_NE(listing.find("0 "), std::string::npos) << listing;
@@ -221,6 +222,25 @@ TEST_F(AlarmDaemonTest, DeliversAgainWhenLarkEndsWithoutAnswering) {
     EXPECT_EQ(CountStartingWith(Received(), "message"), count);
     scheduler.CancelAlarm(3);
     EXPECT_EQ(daemon.Wait(3s), 0);
+}
+
+TEST_F(AlarmDaemonTest, DeliversAgainWhenARunningLarkCrashesWhileItRings) {
+    auto running = Start({LARK_RING_RECORDER, "--data-dir", dataDir_.string()});
+    ASSERT_TRUE(Eventually([&] { return CountStartingWith(Received(), "started") == 1; }, 5s));
+    auto options = Options({"--exit-after-ring"});
+    alarms::RingStore(dataDir_).Update([&](alarms::StoreContents& c) {
+        c.Put({2, NowSeconds() + 1, std::nullopt});
+        c.launch = options.launch;
+    });
+    auto daemon = StartDaemon({"--redelivery-delay", "1"});
+    ASSERT_TRUE(Eventually([&] { return CountStartingWith(Received(), "message") == 1; }, 5s));
+    EXPECT_EQ(CountStartingWith(Received(), "raise"), 1) << "the running Lark was not raised";
+
+    running.Kill();
+    auto crashed = std::chrono::steady_clock::now();
+    ASSERT_TRUE(Eventually([&] { return CountStartingWith(Received(), "message") == 2; }, 6s));
+    EXPECT_GE(std::chrono::steady_clock::now() - crashed, 900ms) << "delivered again before the delay";
+    EXPECT_EQ(CountStartingWith(Received(), "started"), 2) << "a new Lark was not started";
 }
 
 TEST_F(AlarmDaemonTest, KeepsRingsAcrossAKilledDaemonAndDeliversPassedOnesAtOnce) {

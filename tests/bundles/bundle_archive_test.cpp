@@ -125,7 +125,8 @@ TEST(BundleArchive, RefusesDamagedArchives) {
 }
 
 TEST(BundleArchive, RefusesAbsurdSizesBeforeReadingAndNamesTheFile) {
-    auto folder = std::filesystem::path(testing::TempDir()) / "bundle_archive_test";
+    auto folder = std::filesystem::path(testing::TempDir()) /
+                  ("bundle_archive_test_" + std::to_string(std::random_device{}()));
     std::filesystem::create_directories(folder);
     auto huge = folder / "huge.bundle";
     {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <thread>
 
 using namespace lark::assets;
@@ -20,7 +21,8 @@ class BundleCacheTest : public testing::Test {
 protected:
     void SetUp() override {
         root = std::filesystem::path(testing::TempDir()) /
-               ("bundle_cache_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("bundle_cache_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                "_" + std::to_string(std::random_device{}()));
         std::filesystem::remove_all(root);
     }
     void TearDown() override { std::filesystem::remove_all(root); }

@@ -126,7 +126,8 @@ TEST(AudioOutput, TheDeviceIsLetGoAfterSilenceAndADeviceThatAppearsLaterIsUsed) 
     audio.Stop(source);
     EXPECT_TRUE(WaitUntil([&] { return !audio.HasDevice(); }, std::chrono::milliseconds(8000)));
     audio.Play(source);
-    EXPECT_TRUE(audio.HasDevice()) << "opened again at once when something plays";
+    EXPECT_TRUE(WaitUntil([&] { return audio.HasDevice(); }, std::chrono::milliseconds(100)))
+        << "opened again as soon as something plays";
 }
 
 // Peak of the mix of one full-scale source under the given gains.

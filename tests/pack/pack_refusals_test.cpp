@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -26,10 +27,12 @@ void Write(const fs::path& path, const std::string& text) {
 class PackRefusals : public testing::Test {
 protected:
     void SetUp() override {
-        // Each test runs in a process of its own, perhaps beside the others: give each its own copy.
+        // Each test runs in a process of its own, perhaps beside the others and beside other
+        // checkouts' runs: give each its own copy.
         root =
             fs::path(testing::TempDir()) /
-            ("pack_refusals_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+            ("pack_refusals_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) +
+             "_" + std::to_string(std::random_device{}()));
         fs::remove_all(root);
         fs::create_directories(root);
         fs::copy(LARK_ASSETS_DIR, root / "assets", fs::copy_options::recursive);

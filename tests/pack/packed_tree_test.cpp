@@ -1,5 +1,6 @@
 // Walks the packed content-server tree as the application does: from the version record and the
 // catalogues to every address they lead to, checking that each file is there and reads.
+#include "packer.h"
 #include "platform/assets/bundle_archive.h"
 
 #include <zip.h>
@@ -100,8 +101,7 @@ protected:
         zip_source_t* source = zip_source_buffer_create(archive.data(), archive.size(), 0, &error);
         zip_t* zip = zip_open_from_source(source, ZIP_RDONLY, &error);
         ASSERT_TRUE(zip) << fileName;
-        auto password = Read(fs::path(LARK_PACKED_DIR).parent_path() / "speech-archive.password");
-        password.erase(password.find_last_not_of("\n") + 1);
+        auto password = lark::pack::SettingFromFile(LARK_SETTINGS_FILE, "speech_data_password");
         zip_file_t* file = zip_fopen_encrypted(zip, fileName.c_str(), 0, password.c_str());
         EXPECT_TRUE(file) << fileName << " does not open with the archive password";
         if (file) {

@@ -24,8 +24,9 @@ std::string Read(const fs::path& path) {
 
 // What the ringing screen, sleep mode and the lines' cues ask of every character.
 constexpr const char* kRequiredClips[] = {
-    "I_idling_motion_01", "00_nomal", "M_happy_bounce", "M_nod",       "M_fall_asleep", "M_sleeping",
-    "M_wake_up",          "01_joy",   "02_calm",        "03_surprise", "04_sad",        "05_sleepy"};
+    "I_idling_motion_01", "00_nomal", "idle",   "hop",   "nod",   "shake", "wave",      "bow", "sleep",
+    "sleeping",           "wakeup",   "normal", "smile", "laugh", "calm",  "surprised", "sad", "sleepy",
+    "eyes_closed",        "angry",    "wink"};
 
 TEST(ShippedModels, EveryCharacterParsesAndEachCostumeHasItsBody) {
     int characters = 0;

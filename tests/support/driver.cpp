@@ -232,6 +232,11 @@ void Driver::Preedit(const std::string& text, int caret) {
     Frame();
 }
 
+void Driver::Pinch(Vec2 at, float scale) {
+    runtime_->Input().Push(PinchEvent{at, scale});
+    Frame();
+}
+
 void Driver::Wheel(Vec2 at, Vec2 delta) {
     runtime_->Input().Push(ScrollEvent{at, delta});
     Frame();

@@ -59,6 +59,8 @@ public:
     void Type(const std::string& text);
     void Preedit(const std::string& text, int caret);
     void Wheel(Vec2 at, Vec2 delta);
+    // The wheel as a zoom: two fingers around the point, moving apart for a scale above 1.
+    void Pinch(Vec2 at, float scale);
 
     // The object's centre on the screen; throws when it is missing or has no rectangle.
     Vec2 CentreOf(const std::string& path);

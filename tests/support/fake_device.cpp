@@ -121,7 +121,7 @@ device::Device FakeDevice::Assemble() {
     device.regex = &regex;
     device.messages = &messages;
     device.preferences = &preferences;
-    device.web = &web;
+    device.web = realWeb ? realWeb : static_cast<device::Web*>(&web);
     device.analytics = &analytics;
     device.browser = &browser;
     device.activity = &activity;

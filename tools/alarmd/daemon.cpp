@@ -134,17 +134,17 @@ bool Daemon::StartLark(const alarms::LaunchCommand& launch, const std::string& m
     }
     std::vector<std::string> arguments{launch.program};
     arguments.insert(arguments.end(), launch.arguments.begin(), launch.arguments.end());
-    arguments.insert(arguments.end(), {desktop::protocol::kAlarmRingArgument, message});
     std::optional<posix::ChildProcess> lark;
     try {
         auto options = posix::ChildProcess::WithArguments(arguments);
+        options.environment = {{desktop::protocol::kAlarmRingVariable, message}};
         options.detached = true;
         lark.emplace(options);
     } catch (const std::exception& error) {
         Log("%s", error.what());
         return false;
     }
-    // Lark has the ring from its command line; the connection only tells us when it ends.
+    // Lark has the ring from its environment; the connection only tells us when it ends.
     auto deadline = std::chrono::steady_clock::now() + kLarkStartTimeout;
     while (std::chrono::steady_clock::now() < deadline) {
         if (auto fd = posix::ConnectLocal(options_.dataDir / alarms::kLarkSocketFile)) {

@@ -1283,4 +1283,21 @@ Result Pack(const Options& options) {
     return Packer(options).Run();
 }
 
+std::string SettingFromFile(const std::filesystem::path& file, const std::string& key) {
+    auto trim = [](const std::string& text) {
+        auto begin = text.find_first_not_of(" \t\r");
+        auto end = text.find_last_not_of(" \t\r");
+        return begin == std::string::npos ? std::string() : text.substr(begin, end - begin + 1);
+    };
+    std::istringstream in(ReadText(file));
+    for (std::string line; std::getline(in, line);) {
+        line = line.substr(0, line.find('#'));
+        auto equals = line.find('=');
+        if (equals != std::string::npos && trim(line.substr(0, equals)) == key) {
+            return trim(line.substr(equals + 1));
+        }
+    }
+    return {};
+}
+
 }  // namespace lark::pack

@@ -5,6 +5,7 @@
 #include <map>
 #include <mutex>
 
+#include "content/bundles/content_bundle_access.h"
 #include "content/content_device.h"
 #include "content/content_settings.h"
 #include "content/download/download_manager.h"
@@ -27,6 +28,7 @@ constexpr std::size_t kCharacterIdLength = 4;
 
 struct LoadedBundles {
     std::map<std::string, AssetBundle, std::less<>> byName;
+    std::vector<std::string> loadOrder;
     std::set<std::string, std::less<>> immortal;
     std::shared_ptr<assets::BundleCache> cache;
     std::filesystem::path cacheRoot;
@@ -150,17 +152,19 @@ AssetBundle AssetBundleManager::GetAssetBundle(std::string_view bundleName) {
 }
 
 std::vector<std::string> AssetBundleManager::LoadedBundleNames() {
-    std::vector<std::string> names;
-    for (const auto& [name, bundle] : loaded->byName) {
-        names.push_back(name);
-    }
-    return names;
+    return loaded->loadOrder;
 }
 
 void AssetBundleManager::AddLoadedBundle(AssetBundle bundle) {
-    if (bundle) {
-        loaded->byName[bundle->Name()] = std::move(bundle);
+    if (!bundle) {
+        return;
     }
+    InstallBundleAccess();
+    const std::string name = bundle->Name();
+    ForgetDecodedAssets(name);
+    std::erase(loaded->loadOrder, name);
+    loaded->loadOrder.push_back(name);
+    loaded->byName[name] = std::move(bundle);
 }
 
 void AssetBundleManager::AddImmortalBunlde(std::string_view bundleName) {
@@ -174,6 +178,8 @@ void AssetBundleManager::Unload(std::string_view bundleName, bool /*allUnload*/,
     // Holders of the bundle keep what they took; the registry lets it go, so it is loaded afresh.
     if (const auto it = loaded->byName.find(bundleName); it != loaded->byName.end()) {
         loaded->byName.erase(it);
+        std::erase(loaded->loadOrder, std::string(bundleName));
+        ForgetDecodedAssets(bundleName);
     }
 }
 

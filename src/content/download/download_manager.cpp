@@ -357,27 +357,41 @@ Routine DownloadManager::DownloadAssetBundleRoutine(AssetBundleInfo bundleInfo,
         archive = cache.Load(name, hash);
     }
     if (!archive) {
-        std::string url = bundleInfo.URL();
+        const std::string url = bundleInfo.URL();
         if (url == AssetBundleInfo::kLinkParseError) {
             fail("Failed to download bundle. | URL : " + url);
             co_return;
         }
-        if (AssetBundleManager::IsShippedPath(url, name) && !text::StartsWith(url, "file://")) {
-            url = "file://" + url;
-        }
-        auto request = Get(url);
-        while (request && !request->IsDone()) {
-            if (showDialog) {
-                SetPercentage(request->Progress(), true);
+        std::string bytes;
+        if (AssetBundleManager::IsShippedPath(url, name)) {
+            // The copy inside the application is read in place.
+            std::string_view path = url;
+            if (text::StartsWith(path, "file://")) {
+                path.remove_prefix(std::string_view("file://").size());
             }
-            co_await NextFrame();
-        }
-        if (RequestFailed(request)) {
-            fail("Failed to download bundle. | URL : " + url + " | ErrorMessage : " + RequestError(request));
-            co_return;
+            auto shipped = TempFilesManager::ReadFile(std::string(path));
+            if (!shipped) {
+                fail("Failed to read the shipped bundle. | URL : " + url);
+                co_return;
+            }
+            bytes = std::move(*shipped);
+        } else {
+            auto request = Get(url);
+            while (request && !request->IsDone()) {
+                if (showDialog) {
+                    SetPercentage(request->Progress(), true);
+                }
+                co_await NextFrame();
+            }
+            if (RequestFailed(request)) {
+                fail("Failed to download bundle. | URL : " + url +
+                     " | ErrorMessage : " + RequestError(request));
+                co_return;
+            }
+            bytes = request->Body();
         }
         try {
-            archive = cache.Store(name, hash, request->Body());
+            archive = cache.Store(name, hash, std::move(bytes));
         } catch (const std::exception& error) {
             fail(std::string("AssetBundle is null (") + error.what() + ")");
             co_return;

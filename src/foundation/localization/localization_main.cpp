@@ -4,6 +4,7 @@
 #include "platform/core/text.h"
 #include "platform/device/preferences.h"
 #include "platform/scene/runtime.h"
+#include "platform/ui/widgets.h"
 
 namespace lark::foundation {
 namespace {
@@ -155,6 +156,8 @@ void LocalizationMain::OnCreate() {
     if (!table_->has_value()) {
         BuildTable(main, itemData, serifu);
     }
+    // Layouts name their texts by key; a key without an entry is shown as it is.
+    ui::SetTextResolver([](const std::string& key) { return ContainsKey(key) ? GetValue(key) : key; });
 }
 
 void LocalizationMain::OnDestroy() {

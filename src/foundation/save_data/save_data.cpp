@@ -7,6 +7,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "content/characters/character_asset.h"
 #include "foundation/threading/main_thread_helper.h"
 #include "platform/device/preferences.h"
 #include "platform/scene/runtime.h"
@@ -15,7 +16,6 @@
 namespace lark::foundation::SaveData {
 namespace {
 
-constexpr const char* kCurrentCharacterKey = "CURRENT_CHARACTER_KEY";
 constexpr const char* kFirstCharacterId = "c001";
 
 std::mutex sourceMutex;
@@ -64,7 +64,8 @@ std::string CurrentIdOnMain() {
     if (source) {
         return source();
     }
-    return Store().GetString(kCurrentCharacterKey, kFirstCharacterId);
+    const auto current = content::CharacterAsset::CurrentCharacter();
+    return current ? current->CharacterID() : std::string(kFirstCharacterId);
 }
 
 template <class T, class Get, class Set>

@@ -23,8 +23,8 @@ inline constexpr int kWorkerPollMilliseconds = 33;
 // The store of the running application. Throws std::logic_error when there is none.
 device::Preferences& Store();
 
-// The current character's id. The character catalogue installs its own source at start; until then
-// the stored choice is read, "c001" when none was made.
+// The current character's id: the character catalogue's current character unless another source
+// is installed (tests install one).
 void SetCurrentCharacterIdSource(std::function<std::string()> source);
 std::string CurrentCharacterId();
 

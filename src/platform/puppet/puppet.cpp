@@ -174,8 +174,9 @@ void Puppet::Update(float seconds) {
                     break;
             }
         }
-        const Affine local = Affine::Translate(part.pivot.x + x, part.pivot.y + y) * Affine::Rotate(rotate) *
-                             Affine::Scale(sx, sy) * Affine::Translate(-part.pivot.x, -part.pivot.y);
+        const Affine local = Affine::Translation({part.pivot.x + x, part.pivot.y + y}) *
+                             Affine::Rotation(rotate) * Affine::Scaling({sx, sy}) *
+                             Affine::Translation({-part.pivot.x, -part.pivot.y});
         transforms[i] = part.parent >= 0 ? transforms[part.parent] * local : local;
         opacities[i] = std::clamp(opacity, 0.0f, 1.0f) * (part.parent >= 0 ? opacities[part.parent] : 1.0f);
     }

@@ -4,6 +4,7 @@
 #include <deque>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/core/geometry.h"
 
@@ -51,6 +52,15 @@ struct TextEvent {
     int caret = 0;  // in the pre-edit text, in UTF-16 units
 };
 
+// A finger on the screen in this frame, as multi-touch code reads it.
+struct Touch {
+    enum class Phase { Began, Moved, Stationary, Ended };
+    int finger = 0;
+    Vec2 position;
+    Vec2 delta;  // since the previous frame
+    Phase phase = Phase::Began;
+};
+
 class Input {
 public:
     // ---- Delivered by the window or the driver, between frames.
@@ -70,8 +80,17 @@ public:
     std::deque<PinchEvent>& Pinches() { return pinches_; }
     std::deque<ScrollEvent>& Scrolls() { return scrolls_; }
     std::deque<TextEvent>& Texts() { return texts_; }
-    int TouchCount() const { return touchCount_; }
-    void SetTouchCount(int count) { touchCount_ = count; }
+    // The fingers of this frame (ended ones included, for this frame only).
+    const std::vector<Touch>& Touches() const { return touches_; }
+    void SetTouches(std::vector<Touch> touches) { touches_ = std::move(touches); }
+    // Fingers on the screen now, not counting those that ended in this frame.
+    int TouchCount() const {
+        int count = 0;
+        for (const Touch& t : touches_) {
+            count += t.phase == Touch::Phase::Ended ? 0 : 1;
+        }
+        return count;
+    }
 
     // Called by the frame loop at the start of a frame: pending keys become this frame's.
     void BeginFrame() {
@@ -86,7 +105,7 @@ private:
     std::deque<TextEvent> texts_;
     std::set<Key> pendingKeys_;
     std::set<Key> keysDown_;
-    int touchCount_ = 0;
+    std::vector<Touch> touches_;
 };
 
 }  // namespace lark

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "platform/scene/runtime.h"
+#include "platform/ui/animator.h"
+#include "platform/ui/camera.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/layout.h"
@@ -165,17 +167,73 @@ SceneObject* EventSystem::HitTest(Vec2 point) {
 
 void EventSystem::ProcessInput() {
     Input& input = runtime_.Input();
+    presses_.clear();
     while (!input.Pointers().empty()) {
         const PointerEvent event = input.Pointers().front();
         input.Pointers().pop_front();
         Handle(event);
     }
+    // The wheel scrolls what can scroll under it; elsewhere it is a pinch.
+    std::vector<Vec2> scrolledAt;
     while (!input.Scrolls().empty()) {
         const ScrollEvent event = input.Scrolls().front();
         input.Scrolls().pop_front();
-        HandleScroll(event);
+        if (FindHandler<ScrollHandler>(HitTest(event.position)) != nullptr) {
+            HandleScroll(event);
+            scrolledAt.push_back(event.position);
+        }
     }
-    input.SetTouchCount(static_cast<int>(pointers_.size()));
+    while (!input.Pinches().empty()) {
+        const PinchEvent pinch = input.Pinches().front();
+        input.Pinches().pop_front();
+        const bool scrolled =
+            std::any_of(scrolledAt.begin(), scrolledAt.end(), [&](Vec2 p) { return p == pinch.centre; });
+        if (scrolled || pointers_.size() > 0) {
+            continue;
+        }
+        constexpr float kHalfSpan = 150;
+        const Vec2 half{kHalfSpan, 0};
+        const Vec2 apart = half * pinch.scale;
+        pinchSteps_.push_back({pinch.centre - half, pinch.centre + half, Touch::Phase::Began});
+        pinchSteps_.push_back({pinch.centre - apart, pinch.centre + apart, Touch::Phase::Moved});
+        pinchSteps_.push_back({pinch.centre - apart, pinch.centre + apart, Touch::Phase::Ended});
+    }
+    UpdateTouches();
+}
+
+void EventSystem::UpdateTouches() {
+    constexpr int kPinchFingerA = 100;
+    constexpr int kPinchFingerB = 101;
+    std::vector<Touch> touches = std::move(ended_);
+    ended_.clear();
+    std::map<int, Vec2> now;
+    for (const auto& [finger, data] : pointers_) {
+        Touch touch;
+        touch.finger = finger;
+        touch.position = data.position;
+        auto last = lastTouch_.find(finger);
+        touch.phase = last == lastTouch_.end()        ? Touch::Phase::Began
+                      : last->second == data.position ? Touch::Phase::Stationary
+                                                      : Touch::Phase::Moved;
+        touch.delta = last == lastTouch_.end() ? Vec2{} : data.position - last->second;
+        now[finger] = data.position;
+        touches.push_back(touch);
+    }
+    if (!pinchSteps_.empty()) {
+        const PinchStep step = pinchSteps_.front();
+        pinchSteps_.pop_front();
+        for (const auto& [finger, position] :
+             {std::pair{kPinchFingerA, step.a}, std::pair{kPinchFingerB, step.b}}) {
+            auto last = lastTouch_.find(finger);
+            const Vec2 delta = last == lastTouch_.end() ? Vec2{} : position - last->second;
+            touches.push_back({finger, position, delta, step.phase});
+            if (step.phase != Touch::Phase::Ended) {
+                now[finger] = position;
+            }
+        }
+    }
+    lastTouch_ = std::move(now);
+    runtime_.Input().SetTouches(std::move(touches));
 }
 
 void EventSystem::Handle(const PointerEvent& event) {
@@ -188,6 +246,7 @@ void EventSystem::Handle(const PointerEvent& event) {
             data.position = event.position;
             data.pressPosition = event.position;
             data.hit = Ref<SceneObject>(hit);
+            presses_.emplace_back(hit);
             Execute<PointerEnterHandler>(runtime_, FindHandler<PointerEnterHandler>(hit),
                                          [&](PointerEnterHandler& h) { h.OnPointerEnter(data); });
             SceneObject* press = FindHandler<PointerDownHandler>(hit);
@@ -249,6 +308,8 @@ void EventSystem::Handle(const PointerEvent& event) {
             }
             PointerEventData data = found->second;
             pointers_.erase(found);
+            ended_.push_back(
+                {event.finger, event.position, event.position - data.position, Touch::Phase::Ended});
             data.delta = event.position - data.position;
             data.position = event.position;
             data.hit = Ref<SceneObject>(hit);
@@ -284,6 +345,7 @@ void EventSystem::HandleScroll(const ScrollEvent& event) {
 }
 
 void EventSystem::Draw() {
+    RenderCameras(runtime_);
     const DrawList& list = Walk();
     if (drawnOnce_ && list == drawn_) {
         return;
@@ -298,7 +360,10 @@ void EventSystem::Draw() {
 void InstallUi(Runtime& runtime) {
     EventSystem& system = EventSystem::Of(runtime);
     runtime.AddFrameHook(FramePhase::Input, [&system] { system.ProcessInput(); });
-    runtime.AddFrameHook(FramePhase::Layout, [&runtime] { RunLayout(runtime); });
+    runtime.AddFrameHook(FramePhase::Layout, [&runtime] {
+        RunAnimators(runtime);
+        RunLayout(runtime);
+    });
     runtime.AddFrameHook(FramePhase::Draw, [&system] { system.Draw(); });
 }
 

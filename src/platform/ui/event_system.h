@@ -3,6 +3,7 @@
 // that are touch targets, topmost first, respecting masks, groups and canvas order. A component
 // receives an event by deriving from the handler of that event; the event goes to the first object
 // at or above the hit one that has such a handler, to every handler on that object.
+#include <deque>
 #include <map>
 #include <optional>
 #include <vector>
@@ -110,12 +111,25 @@ public:
     void ProcessInput();
     void Draw();
 
+    // What each press of this frame hit (empty where it hit nothing).
+    const std::vector<Ref<SceneObject>>& PressesThisFrame() const { return presses_; }
     // The pointers that are down now, by finger.
     const std::map<int, PointerEventData>& Pointers() const { return pointers_; }
 
 private:
     void Handle(const PointerEvent& event);
     void HandleScroll(const ScrollEvent& event);
+    void UpdateTouches();
+
+    // A pinch from the wheel plays as two fingers over three frames: down, apart (or together), up.
+    struct PinchStep {
+        Vec2 a;
+        Vec2 b;
+        Touch::Phase phase;
+    };
+    std::deque<PinchStep> pinchSteps_;
+    std::map<int, Vec2> lastTouch_;
+    std::vector<Touch> ended_;
 
     Runtime& runtime_;
     DrawList list_;
@@ -123,6 +137,7 @@ private:
     bool drawnOnce_ = false;
     std::vector<HitTarget> targets_;
     std::map<int, PointerEventData> pointers_;
+    std::vector<Ref<SceneObject>> presses_;
     std::function<void(const DrawList&)> presenter_;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/scene/scene_object.h"
+#include "platform/ui/camera.h"
 
 namespace lark::ui {
 
@@ -126,11 +127,40 @@ void RawImage::Draw(DrawContext& context) const {
     command.rect = Rect().LocalRect();
     command.colour = (colour * tint).WithAlpha(colour.a * tint.a * context.alpha);
     command.uv = uvRect;
-    if (renderTarget != 0) {
-        command.kind = DrawCommand::Kind::Target;
-        command.picture = renderTarget;
-        command.pictureSize = renderTargetSize;
-    } else if (picture) {
+    if (const RenderTarget* target = renderTarget.Get()) {
+        // The target's commands, mapped from its pixels (through uvRect) into this rectangle.
+        const float w = static_cast<float>(target->Width());
+        const float h = static_cast<float>(target->Height());
+        const lark::Rect r = command.rect;
+        const Affine fit = Affine::Translation(r.Min()) *
+                           Affine::Scaling({r.width / (w * uvRect.width), r.height / (h * uvRect.height)}) *
+                           Affine::Translation({-uvRect.x * w, -uvRect.y * h});
+        const Affine toScreen = context.transform * fit;
+        DrawCommand push;
+        push.kind = DrawCommand::Kind::PushClip;
+        const Vec2 a = context.transform.Apply(r.Min());
+        const Vec2 b = context.transform.Apply(r.Max());
+        push.rect = lark::Rect::FromMinMax({std::min(a.x, b.x), std::min(a.y, b.y)},
+                                           {std::max(a.x, b.x), std::max(a.y, b.y)});
+        context.list.commands.push_back(push);
+        for (DrawCommand inner : target->Contents().commands) {
+            if (inner.kind == DrawCommand::Kind::PushClip) {
+                continue;  // the target's own clips are within its bounds
+            }
+            if (inner.kind == DrawCommand::Kind::PopClip) {
+                continue;
+            }
+            inner.transform = toScreen * inner.transform;
+            inner.colour =
+                (inner.colour * tint).WithAlpha(inner.colour.a * colour.a * tint.a * context.alpha);
+            context.list.commands.push_back(std::move(inner));
+        }
+        DrawCommand pop;
+        pop.kind = DrawCommand::Kind::PopClip;
+        context.list.commands.push_back(pop);
+        return;
+    }
+    if (picture) {
         command.kind = DrawCommand::Kind::Picture;
         command.picture = picture->Id();
         command.vector = picture->IsVector();

@@ -65,12 +65,13 @@ public:
     void Draw(DrawContext& context) const override;
 };
 
+class RenderTarget;
+
 // A picture or a render target shown whole (or by uvRect), without slicing.
 class RawImage : public Graphic {
 public:
     Ref<Picture> picture;
-    std::uint64_t renderTarget = 0;  // a render target's id; wins over the picture
-    Vec2 renderTargetSize;
+    Ref<RenderTarget> renderTarget;  // wins over the picture
     lark::Rect uvRect{0, 0, 1, 1};
 
     void Draw(DrawContext& context) const override;
