@@ -35,6 +35,21 @@ double ScaleOf(const QTransform& t) {
     return std::sqrt(std::abs(t.determinant()));
 }
 
+// Without rotation or shear, and not mirrored.
+bool AxisAligned(const QTransform& t) {
+    constexpr double kTolerance = 1e-6;
+    return std::abs(t.m12()) < kTolerance && std::abs(t.m21()) < kTolerance && t.m11() > 0 && t.m22() > 0;
+}
+
+// An image shown at its own size lands on whole pixels, which keeps Qt on its fast path.
+QTransform Snapped(const QTransform& t) {
+    constexpr double kTolerance = 1e-3;
+    if (AxisAligned(t) && std::abs(t.m11() - 1) < kTolerance && std::abs(t.m22() - 1) < kTolerance) {
+        return QTransform::fromTranslate(std::round(t.dx()), std::round(t.dy()));
+    }
+    return t;
+}
+
 QRectF SourceRect(const ui::DrawCommand& c, const QImage& image) {
     const double w = image.width();
     const double h = image.height();
@@ -144,9 +159,22 @@ void Paint(QPainter& painter, const ui::DrawList& list, const ScreenPlacement& p
                 if (image == nullptr || image->isNull()) {
                     break;
                 }
+                const QRectF target(0, 0, c.rect.width, c.rect.height);
+                const bool ownSize = c.vector || (std::abs(image->width() - c.rect.width * pixels) < 0.5 &&
+                                                  std::abs(image->height() - c.rect.height * pixels) < 0.5);
+                if (ownSize && AxisAligned(flipped) && c.radialFill >= 1 &&
+                    c.slice.left + c.slice.right + c.slice.top + c.slice.bottom == 0 &&
+                    c.uv == Rect{0, 0, 1, 1}) {
+                    // Drawn pixel for pixel: the raster was made at the size it is shown.
+                    painter.setWorldTransform(
+                        Snapped(QTransform::fromScale(1 / pixels, 1 / pixels) * flipped));
+                    painter.setOpacity(c.colour.a);
+                    painter.drawImage(QPointF(0, 0), *image);
+                    painter.setOpacity(1);
+                    break;
+                }
                 painter.setWorldTransform(flipped);
                 painter.setOpacity(c.colour.a);
-                const QRectF target(0, 0, c.rect.width, c.rect.height);
                 if (c.radialFill < 1) {
                     QPainterPath pie;
                     pie.moveTo(target.center());
@@ -168,7 +196,22 @@ void Paint(QPainter& painter, const ui::DrawList& list, const ScreenPlacement& p
                 break;
             }
             case ui::DrawCommand::Kind::Text: {
-                painter.setWorldTransform(Flip(c.rect) * world);
+                const QTransform flipped = Flip(c.rect) * world;
+                if (AxisAligned(flipped) && std::abs(flipped.m11() - flipped.m22()) < 1e-6) {
+                    // Rendered once per size and colour, then blitted.
+                    const double pixels = flipped.m11();
+                    int baseline = 0;
+                    const QImage* image = pictures.TextImage(
+                        c.text, std::max(1, static_cast<int>(std::lround(c.fontSize * pixels))), c.bold,
+                        QColor::fromRgbF(c.colour.r, c.colour.g, c.colour.b).rgb() & 0xFFFFFFu, &baseline);
+                    const QPointF at = flipped.map(QPointF(0, c.rect.height - c.descent));
+                    painter.setWorldTransform(QTransform());
+                    painter.setOpacity(c.colour.a);
+                    painter.drawImage(QPointF(std::round(at.x()) - 2, std::round(at.y()) - baseline), *image);
+                    painter.setOpacity(1);
+                    break;
+                }
+                painter.setWorldTransform(flipped);
                 painter.setFont(AppFont(c.fontSize, c.bold));
                 painter.setPen(ToQColor(c.colour));
                 painter.drawText(QPointF(0, c.rect.height - c.descent), QString::fromStdString(c.text));
