@@ -104,7 +104,7 @@ void BuildStage(Scene& scene, Assets& assets) {
     (void)scene;
 }
 
-void MovingLayers(benchmark::State& state) {
+void MovingLayers(benchmark::State& state, bool paint) {
     desktop::Host& host = TheHost();
     Assets assets;
     RuntimeOptions options;
@@ -115,7 +115,9 @@ void MovingLayers(benchmark::State& state) {
     desktop::OffscreenSurface surface(540, 960, host.Pictures());
     bool presented = false;
     ui::EventSystem::Of(runtime).SetPresenter([&](const ui::DrawList& list) {
-        surface.Paint(list);
+        if (paint) {
+            surface.Paint(list);
+        }
         presented = true;
     });
     runtime.Start("Stage");
@@ -128,7 +130,9 @@ void MovingLayers(benchmark::State& state) {
     state.counters["painted"] = presented ? 1 : 0;
     ui::EventSystem::Of(runtime).SetPresenter({});
 }
-BENCHMARK(MovingLayers)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(MovingLayers, painted, true)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+// The engine's share of the same frame: everything but the painting.
+BENCHMARK_CAPTURE(MovingLayers, engine_only, false)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 void IdleObjects(benchmark::State& state) {
     desktop::Host& host = TheHost();

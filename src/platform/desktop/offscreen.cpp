@@ -24,9 +24,13 @@ OffscreenSurface::~OffscreenSurface() = default;
 void OffscreenSurface::Paint(const ui::DrawList& list) {
     Impl& impl = *impl_;
     QRunnable* task = QRunnable::create([&impl, &list] {
-        impl.image.fill(Qt::black);
+        const ScreenPlacement placement = ScreenPlacement::Fit(impl.image.size());
+        // The screen's own background covers an image of its shape; only bars need black.
+        if (placement.offset != QPointF(0, 0)) {
+            impl.image.fill(Qt::black);
+        }
         QPainter painter(&impl.image);
-        desktop::Paint(painter, list, ScreenPlacement::Fit(impl.image.size()), impl.pictures);
+        desktop::Paint(painter, list, placement, impl.pictures);
     });
     QThreadPool::globalInstance()->start(task);
     QThreadPool::globalInstance()->waitForDone();

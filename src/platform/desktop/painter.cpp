@@ -42,10 +42,12 @@ bool AxisAligned(const QTransform& t) {
 }
 
 // An image shown at its own size lands on whole pixels, which keeps Qt on its fast path.
-QTransform Snapped(const QTransform& t) {
+QTransform Snapped(const QTransform& t, double ratio) {
     constexpr double kTolerance = 1e-3;
-    if (AxisAligned(t) && std::abs(t.m11() - 1) < kTolerance && std::abs(t.m22() - 1) < kTolerance) {
-        return QTransform::fromTranslate(std::round(t.dx()), std::round(t.dy()));
+    if (AxisAligned(t) && std::abs(t.m11() * ratio - 1) < kTolerance &&
+        std::abs(t.m22() * ratio - 1) < kTolerance) {
+        return QTransform(1 / ratio, 0, 0, 1 / ratio, std::round(t.dx() * ratio) / ratio,
+                          std::round(t.dy() * ratio) / ratio);
     }
     return t;
 }
@@ -99,6 +101,8 @@ Vec2 ScreenPlacement::ToScreen(QPointF device, double screenHeight) const {
 void Paint(QPainter& painter, const ui::DrawList& list, const ScreenPlacement& placement,
            QtPictures& pictures, TargetSource* targets) {
     const QTransform base = Base(placement);
+    // Rasters are made for device pixels, so a HiDPI window stays sharp.
+    const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setRenderHint(QPainter::TextAntialiasing);
@@ -127,6 +131,7 @@ void Paint(QPainter& painter, const ui::DrawList& list, const ScreenPlacement& p
                 break;
             case ui::DrawCommand::Kind::Fill: {
                 painter.setWorldTransform(Flip(c.rect) * world);
+                painter.setRenderHint(QPainter::Antialiasing, true);
                 painter.setPen(Qt::NoPen);
                 painter.setBrush(ToQColor(c.colour));
                 const QRectF r(0, 0, c.rect.width, c.rect.height);
@@ -145,7 +150,7 @@ void Paint(QPainter& painter, const ui::DrawList& list, const ScreenPlacement& p
             case ui::DrawCommand::Kind::Picture:
             case ui::DrawCommand::Kind::Target: {
                 const QTransform flipped = Flip(c.rect) * world;
-                const double pixels = ScaleOf(flipped);
+                const double pixels = ScaleOf(flipped) * ratio;
                 const QImage* image = nullptr;
                 if (c.kind == ui::DrawCommand::Kind::Target) {
                     image = targets ? targets->TargetImage(c.picture) : nullptr;
@@ -167,13 +172,16 @@ void Paint(QPainter& painter, const ui::DrawList& list, const ScreenPlacement& p
                     c.uv == Rect{0, 0, 1, 1}) {
                     // Drawn pixel for pixel: the raster was made at the size it is shown.
                     painter.setWorldTransform(
-                        Snapped(QTransform::fromScale(1 / pixels, 1 / pixels) * flipped));
+                        Snapped(QTransform::fromScale(1 / pixels, 1 / pixels) * flipped, ratio));
                     painter.setOpacity(c.colour.a);
                     painter.drawImage(QPointF(0, 0), *image);
                     painter.setOpacity(1);
                     break;
                 }
                 painter.setWorldTransform(flipped);
+                // Smooth sampling is enough for a turned picture; edge antialiasing would cost
+                // each layer a second pass.
+                painter.setRenderHint(QPainter::Antialiasing, false);
                 painter.setOpacity(c.colour.a);
                 if (c.radialFill < 1) {
                     QPainterPath pie;
@@ -199,13 +207,13 @@ void Paint(QPainter& painter, const ui::DrawList& list, const ScreenPlacement& p
                 const QTransform flipped = Flip(c.rect) * world;
                 if (AxisAligned(flipped) && std::abs(flipped.m11() - flipped.m22()) < 1e-6) {
                     // Rendered once per size and colour, then blitted.
-                    const double pixels = flipped.m11();
+                    const double pixels = flipped.m11() * ratio;
                     int baseline = 0;
                     const QImage* image = pictures.TextImage(
                         c.text, std::max(1, static_cast<int>(std::lround(c.fontSize * pixels))), c.bold,
                         QColor::fromRgbF(c.colour.r, c.colour.g, c.colour.b).rgb() & 0xFFFFFFu, &baseline);
-                    const QPointF at = flipped.map(QPointF(0, c.rect.height - c.descent));
-                    painter.setWorldTransform(QTransform());
+                    const QPointF at = flipped.map(QPointF(0, c.rect.height - c.descent)) * ratio;
+                    painter.setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
                     painter.setOpacity(c.colour.a);
                     painter.drawImage(QPointF(std::round(at.x()) - 2, std::round(at.y()) - baseline), *image);
                     painter.setOpacity(1);
