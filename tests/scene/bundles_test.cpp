@@ -75,3 +75,37 @@ TEST_F(BundleLoading, RefusesGarbageAndASecondCopy) {
 
 }  // namespace
 }  // namespace lark::assets
+
+#include "platform/assets/audio_source.h"
+
+namespace lark::assets {
+namespace {
+
+TEST(AudioSourceTest, PlaysItsClipOnItsStreamAndGivesTheSourceBackWhenDestroyed) {
+    testing::FakeDevice device;
+    testing::Driver app(device, {{"S", [](Scene& scene) {
+                                      auto& source = scene.CreateObject("Voice").AddComponent<AudioSource>();
+                                      source.stream = device::AudioStream::Alarm;
+                                  }}});
+    app.Start("S");
+    auto& source = *app.Engine().FindObjectOfType<AudioSource>();
+    auto clip = std::make_shared<device::AudioClip>();
+    clip->rate = 10;
+    clip->channels = 1;
+    clip->samples.assign(20, 0.5f);
+    source.SetClip(clip);
+    source.Play();
+    EXPECT_TRUE(source.IsPlaying());
+    EXPECT_EQ(device.audio.SourceCount(), 1u);
+    app.RunFor(2.5);
+    EXPECT_FALSE(source.IsPlaying()) << "a two-second clip has ended";
+    source.Play();
+    source.Object().SetActive(false);
+    EXPECT_FALSE(source.IsPlaying()) << "a disabled source is silent";
+    app.Engine().Destroy(source.Object());
+    app.Frame();
+    EXPECT_EQ(device.audio.SourceCount(), 0u);
+}
+
+}  // namespace
+}  // namespace lark::assets
