@@ -21,6 +21,9 @@ using namespace std::chrono_literals;
 namespace desktop = lark::desktop;
 using SystemTime = std::chrono::system_clock;
 
+constexpr double kMaxLatenessMs = 50;
+constexpr long kMaxWaitingPssKb = 3 * 1024;
+
 class RealClock : public lark::device::Clock {
 public:
     WallTime Now() const override { return SystemTime::now(); }
@@ -97,6 +100,9 @@ void BM_AlarmdDeliveryLateness(benchmark::State& state) {
     if (!lateness.empty()) {
         state.counters["late_ms_max"] = *std::ranges::max_element(lateness);
         state.counters["late_ms_min"] = *std::ranges::min_element(lateness);
+        if (*std::ranges::max_element(lateness) > kMaxLatenessMs) {
+            state.SkipWithError("a ring came more than 50 ms after its instant");
+        }
     }
     std::this_thread::sleep_for(300ms);
     std::filesystem::remove_all(dir);
@@ -121,8 +127,12 @@ void BM_AlarmdWaitingCost(benchmark::State& state) {
     }
     long switchesAfter = ProcField(*pid, "status", "voluntary_ctxt_switches:") +
                          ProcField(*pid, "status", "nonvoluntary_ctxt_switches:");
-    state.counters["pss_kb"] = static_cast<double>(ProcField(*pid, "smaps_rollup", "Pss:"));
+    long pss = ProcField(*pid, "smaps_rollup", "Pss:");
+    state.counters["pss_kb"] = static_cast<double>(pss);
     state.counters["wakeups_in_3s"] = static_cast<double>(switchesAfter - switchesBefore);
+    if (pss > kMaxWaitingPssKb || switchesAfter != switchesBefore) {
+        state.SkipWithError("the waiting daemon is larger than 3 MB or woke up");
+    }
     scheduler.CancelAlarm(0);
     std::this_thread::sleep_for(300ms);
     std::filesystem::remove_all(dir);

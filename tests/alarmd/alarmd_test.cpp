@@ -160,9 +160,16 @@ TEST_F(AlarmDaemonTest, DeliversToTheRunningLarkAtItsInstantAndKeepsTheRingUntil
     DesktopAlarmScheduler scheduler(clock_, Options());
 
     scheduler.SetAlarm(0, 5000);
+    auto before = NowSeconds();
     scheduler.SetAlarm(2, 1);
-    auto instant = SystemTime::time_point(std::chrono::seconds(NowSeconds() + 1));
-    EXPECT_EQ(scheduler.GetNextAlarm(), 1);
+    auto stored = alarms::RingStore(dataDir_).Load();
+    ASSERT_TRUE(stored.Find(2));
+    // Counted from the start of the second in which it was set.
+    EXPECT_GE(stored.Find(2)->at, before + 1);
+    EXPECT_LE(stored.Find(2)->at, before + 2);
+    auto instant = SystemTime::time_point(std::chrono::seconds(stored.Find(2)->at));
+    auto next = scheduler.GetNextAlarm();
+    EXPECT_TRUE(next == 1 || next == 0) << next;
     EXPECT_TRUE(DaemonRuns());
 
     auto received = sink.WaitFor(1, 4s);
@@ -173,11 +180,13 @@ TEST_F(AlarmDaemonTest, DeliversToTheRunningLarkAtItsInstantAndKeepsTheRingUntil
     EXPECT_EQ(record["alarmID"], 2);
     EXPECT_TRUE(record["remainingDuration"].is_number_integer());
     EXPECT_GE(received[0].at, instant);
-    EXPECT_LT(received[0].at - instant, 500ms);
+    EXPECT_LT(received[0].at - instant, 1s)
+        << "the bench holds the 50 ms; this only catches a ring gone astray";
     EXPECT_EQ(raised, 1);
 
-    // Delivered: no longer the next ring, but still stored until it is answered.
-    EXPECT_GT(scheduler.GetNextAlarm(), 4000);
+    // Delivered (marked a moment after it was sent): no longer the next ring, but still stored
+    // until it is answered.
+    EXPECT_TRUE(Eventually([&] { return scheduler.GetNextAlarm() > 4000; }, 2s));
     auto listing = ListRings(dataDir_);
     EXPECT_NE(listing.find("2 "), std::string::npos) << listing;
     EXPECT_NE(listing.find("0 "), std::string::npos) << listing;
@@ -221,6 +230,25 @@ TEST_F(AlarmDaemonTest, DeliversAgainWhenLarkEndsWithoutAnswering) {
     EXPECT_EQ(CountStartingWith(Received(), "message"), count);
     scheduler.CancelAlarm(3);
     EXPECT_EQ(daemon.Wait(3s), 0);
+}
+
+TEST_F(AlarmDaemonTest, DeliversAgainWhenARunningLarkCrashesWhileItRings) {
+    auto running = Start({LARK_RING_RECORDER, "--data-dir", dataDir_.string()});
+    ASSERT_TRUE(Eventually([&] { return CountStartingWith(Received(), "started") == 1; }, 5s));
+    auto options = Options({"--exit-after-ring"});
+    alarms::RingStore(dataDir_).Update([&](alarms::StoreContents& c) {
+        c.Put({2, NowSeconds() + 1, std::nullopt});
+        c.launch = options.launch;
+    });
+    auto daemon = StartDaemon({"--redelivery-delay", "1"});
+    ASSERT_TRUE(Eventually([&] { return CountStartingWith(Received(), "message") == 1; }, 5s));
+    EXPECT_EQ(CountStartingWith(Received(), "raise"), 1) << "the running Lark was not raised";
+
+    running.Kill();
+    auto crashed = std::chrono::steady_clock::now();
+    ASSERT_TRUE(Eventually([&] { return CountStartingWith(Received(), "message") == 2; }, 6s));
+    EXPECT_GE(std::chrono::steady_clock::now() - crashed, 900ms) << "delivered again before the delay";
+    EXPECT_EQ(CountStartingWith(Received(), "started"), 2) << "a new Lark was not started";
 }
 
 TEST_F(AlarmDaemonTest, KeepsRingsAcrossAKilledDaemonAndDeliversPassedOnesAtOnce) {
@@ -284,6 +312,26 @@ TEST_F(AlarmDaemonTest, WritesAnAutostartEntryOnlyForTheDefaultFolder) {
     EXPECT_EQ(withFolder.Wait(3s), 0);
 }
 
+TEST_F(AlarmDaemonTest, KeepsTheDevelopmentRecordsBesideTheRings) {
+    DesktopAlarmScheduler scheduler(clock_, Options());
+    EXPECT_EQ(scheduler.LoadAlarmRecord(3), "");
+    scheduler.SaveAlarmRecord(
+        3, R"({"alarmID":3,"year":2027,"month":1,"day":2,"hour":7,"minute":30,"second":0})");
+    EXPECT_EQ(nlohmann::json::parse(scheduler.LoadAlarmRecord(3))["minute"], 30);
+    scheduler.DeleteAlarmRecord(3);
+    EXPECT_EQ(scheduler.LoadAlarmRecord(3), "");
+
+    // Without a saved text, a stored ring answers its own local time.
+    scheduler.SetAlarm(4, 3600);
+    auto ring = nlohmann::json::parse(scheduler.LoadAlarmRecord(4));
+    EXPECT_EQ(ring["alarmID"], 4);
+    EXPECT_GE(ring["year"].get<int>(), 2020);
+    auto boot = nlohmann::json::parse(scheduler.LastBootRecord());
+    EXPECT_EQ(boot["alarmID"], -1);
+    EXPECT_GE(boot["year"].get<int>(), 2000);
+    scheduler.CancelAlarm(4);
+}
+
 TEST_F(AlarmDaemonTest, ReportsAStoreThatCannotBeWritten) {
     DesktopAlarmScheduler scheduler(clock_, Options());
     std::filesystem::create_directory(dataDir_ / alarms::kStoreFile);  // a folder where the file goes
@@ -306,7 +354,8 @@ TEST_F(AlarmDaemonTest, SetsADamagedStoreAsideAndGoesOn) {
     DesktopAlarmScheduler scheduler(clock_, Options());
     EXPECT_EQ(scheduler.GetNextAlarm(), device::kNoAlarm);
     scheduler.SetAlarm(1, 600);
-    EXPECT_EQ(scheduler.GetNextAlarm(), 600);
+    EXPECT_GE(scheduler.GetNextAlarm(), 599);
+    EXPECT_LE(scheduler.GetNextAlarm(), 600);
     int asides = 0;
     for (const auto& entry : std::filesystem::directory_iterator(dataDir_)) {
         asides += entry.path().filename().string().starts_with("alarms.json.damaged-");

@@ -74,6 +74,20 @@ TEST_F(SingleInstanceTest, ASecondStartRaisesTheFirstAndHandsOverItsRing) {
     EXPECT_TRUE(SingleInstance::Claim(dir_, std::nullopt));
 }
 
+TEST_F(SingleInstanceTest, AFolderWithAPathTooLongForASocketStillWorks) {
+    auto deep = dir_ / std::string(120, 'd');
+    auto lark = SingleInstance::Claim(deep, std::nullopt);
+    ASSERT_TRUE(lark);
+    Sink sink;
+    std::atomic<int> raised{0};
+    lark->Listen(sink, [&] { ++raised; });
+    EXPECT_FALSE(SingleInstance::Claim(deep, R"({"alarmID":0,"remainingDuration":0})"));
+    EXPECT_EQ(raised, 1);
+    EXPECT_EQ(sink.Messages().size(), 1u);
+    // Another folder with an equally long path is another Lark.
+    EXPECT_TRUE(SingleInstance::Claim(dir_ / std::string(120, 'e'), std::nullopt));
+}
+
 TEST_F(SingleInstanceTest, OtherUsersAreNotHeard) {
     if (!posix::RunningAsRoot()) {
         GTEST_SKIP() << "needs to run as root to try another user";

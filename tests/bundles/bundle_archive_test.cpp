@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <random>
 
 using namespace lark::assets;
 
@@ -124,7 +125,8 @@ TEST(BundleArchive, RefusesDamagedArchives) {
 }
 
 TEST(BundleArchive, RefusesAbsurdSizesBeforeReadingAndNamesTheFile) {
-    auto folder = std::filesystem::path(testing::TempDir()) / "bundle_archive_test";
+    auto folder = std::filesystem::path(testing::TempDir()) /
+                  ("bundle_archive_test_" + std::to_string(std::random_device{}()));
     std::filesystem::create_directories(folder);
     auto huge = folder / "huge.bundle";
     {
@@ -188,4 +190,36 @@ TEST(AssetType, NamesRoundTrip) {
         EXPECT_EQ(AssetTypeFromName(AssetTypeName(type)), type);
     }
     EXPECT_FALSE(AssetTypeFromName("texture"));
+}
+
+TEST(BundleArchive, SurvivesArbitraryDamage) {
+    const auto good = SampleArchive();
+    std::mt19937 random(20261229);
+    int accepted = 0;
+    for (int round = 0; round < 3000; ++round) {
+        std::string bytes = good;
+        switch (round % 3) {
+            case 0:
+                for (int flips = 1 + int(random() % 4); flips > 0; --flips) {
+                    bytes[random() % bytes.size()] = static_cast<char>(random());
+                }
+                break;
+            case 1:
+                bytes.resize(random() % bytes.size());
+                break;
+            default:
+                bytes.insert(random() % bytes.size(),
+                             std::string(1 + random() % 8, static_cast<char>(random())));
+                break;
+        }
+        // Either a whole, checked archive or a refusal: never a crash or a half-read one.
+        if (auto archive = BundleArchive::TryParse(bytes)) {
+            ++accepted;
+            for (const auto& asset : archive->Assets()) {
+                EXPECT_EQ(archive->Data(asset).size(), asset.size);
+                EXPECT_TRUE(IsSafeAssetName(asset.name));
+            }
+        }
+    }
+    EXPECT_LT(accepted, 30) << "damage the checksums do not see";
 }

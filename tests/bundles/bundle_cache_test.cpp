@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <thread>
 
 using namespace lark::assets;
@@ -20,7 +21,8 @@ class BundleCacheTest : public testing::Test {
 protected:
     void SetUp() override {
         root = std::filesystem::path(testing::TempDir()) /
-               ("bundle_cache_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("bundle_cache_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                "_" + std::to_string(std::random_device{}()));
         std::filesystem::remove_all(root);
     }
     void TearDown() override { std::filesystem::remove_all(root); }
@@ -44,9 +46,10 @@ TEST_F(BundleCacheTest, KeepsSeveralVersionsByHashAndRemovesTheOthers) {
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->Data(*loaded->Find("ScriptData")), "two");
 
-    // Storing a version again changes nothing.
-    cache.Store("c001_f_voice", Bundle("c001_f_voice", "two"));
-    EXPECT_EQ(cache.CachedVersions("c001_f_voice").size(), 2u);
+    // Storing a version again changes nothing, not even the order of versions.
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    cache.Store("c001_f_voice", Bundle("c001_f_voice", "one"));
+    EXPECT_EQ(cache.CachedVersions("c001_f_voice"), (std::vector{first, second}));
 
     EXPECT_TRUE(cache.RemoveOthers("c001_f_voice", second));
     EXPECT_EQ(cache.CachedVersions("c001_f_voice"), std::vector{second});

@@ -7,7 +7,7 @@
 #include "platform/core/error.h"
 #include "platform/desktop/archives.h"
 
-namespace lark::test {
+namespace lark::testing {
 namespace {
 
 using device::ArchiveEncryption;
@@ -108,4 +108,4 @@ TEST(Archives, NoEntryLeavesTheFolderItIsUnpackedInto) {
 }
 
 }  // namespace
-}  // namespace lark::test
+}  // namespace lark::testing

@@ -1,13 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 
 #include "media_test_support.h"
 #include "platform/desktop/audio_output.h"
+#include "platform/desktop/audio_services.h"
 #include "platform/desktop/mixer.h"
 #include "platform/desktop/stream_volume.h"
 
-namespace lark::test {
+namespace lark::testing {
 namespace {
 
 using desktop::AudioOutput;
@@ -88,7 +90,7 @@ TEST(AudioOutput, WithoutASoundDeviceClipsStillTakeTheirTimeAndLarkSaysSoOnce) {
     auto source = audio.CreateSource(AudioStream::Music);
     audio.SetClip(source, Tone(440, 0.2, 16000, 0.5f));
 
-    testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStderr();
     for (int i = 0; i < 2; ++i) {
         auto started = std::chrono::steady_clock::now();
         audio.Play(source);
@@ -97,10 +99,35 @@ TEST(AudioOutput, WithoutASoundDeviceClipsStillTakeTheirTimeAndLarkSaysSoOnce) {
         auto took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         EXPECT_NEAR(took, 0.2, 0.06);
     }
-    auto said = testing::internal::GetCapturedStderr();
+    auto said = ::testing::internal::GetCapturedStderr();
     EXPECT_FALSE(audio.HasDevice());
     EXPECT_NE(said.find("no sound device"), std::string::npos);
     EXPECT_EQ(said.find("no sound device"), said.rfind("no sound device"));
+}
+
+TEST(AudioOutput, TheDeviceIsLetGoAfterSilenceAndADeviceThatAppearsLaterIsUsed) {
+    std::optional<SdlDriver> driver;
+    driver.emplace("no-such-driver");
+    SteadyClock clock;
+    AudioOutput audio(clock);
+    auto source = audio.CreateSource(AudioStream::Music);
+    audio.SetClip(source, Tone(440, 0.2, 16000, 0.5f));
+    audio.SetLoop(source, true);
+    ::testing::internal::CaptureStderr();
+    audio.Play(source);
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(audio.HasDevice());
+
+    driver.emplace("dummy");
+    audio.Play(source);  // after the change, as a later look for the device will be
+    EXPECT_TRUE(WaitUntil([&] { return audio.HasDevice(); }, std::chrono::milliseconds(8000)));
+    EXPECT_TRUE(audio.IsPlaying(source));
+
+    audio.Stop(source);
+    EXPECT_TRUE(WaitUntil([&] { return !audio.HasDevice(); }, std::chrono::milliseconds(8000)));
+    audio.Play(source);
+    EXPECT_TRUE(WaitUntil([&] { return audio.HasDevice(); }, std::chrono::milliseconds(100)))
+        << "opened again as soon as something plays";
 }
 
 // Peak of the mix of one full-scale source under the given gains.
@@ -158,6 +185,28 @@ TEST(Mixer, AClipKeepsItsLengthAtAnyOutputRateAndLoopsWhenAsked) {
     }
 }
 
+TEST(Mixer, ACutSoundFadesOutInAFewMillisecondsInsteadOfClicking) {
+    Mixer mixer(48000);
+    auto source = mixer.Create(AudioStream::Music);
+    auto level = std::make_shared<device::AudioClip>();
+    level->rate = 48000;
+    level->channels = 1;
+    level->samples.assign(48000, 0.5f);
+    mixer.SetClip(source, level);
+    mixer.Play(source);
+    std::vector<float> out(2 * 480);
+    mixer.Mix(out.data(), 480);
+    mixer.Stop(source);
+    EXPECT_FALSE(mixer.IsPlaying(source)) << "stopped at once for its owner";
+    mixer.Mix(out.data(), 480);
+    EXPECT_NEAR(out[0], 0.5f, 0.01f);
+    for (int i = 1; i < 480; ++i)
+        EXPECT_LE(out[2 * i], out[2 * (i - 1)]) << i;
+    EXPECT_EQ(out[2 * 240], 0.0f) << "gone after 5 ms";
+    mixer.Mix(out.data(), 480);
+    EXPECT_EQ(*std::max_element(out.begin(), out.end()), 0.0f);
+}
+
 TEST(Mixer, APausedSourceKeepsItsPlaceAndIsSilent) {
     Mixer mixer(48000);
     auto source = mixer.Create(AudioStream::Music);
@@ -170,6 +219,23 @@ TEST(Mixer, APausedSourceKeepsItsPlaceAndIsSilent) {
     mixer.Advance(4800);
     mixer.Resume(source);
     EXPECT_NEAR(mixer.Time(source), 0.1, 0.001);
+}
+
+TEST(MediaServices, TheDeviceGetsOneMixerUnderEverySoundAndItsStreamGains) {
+    ScratchFolder folder;
+    SdlDriver driver("dummy");
+    SteadyClock clock;
+    CollectingSink sink;
+    desktop::MediaServices media(sink, clock, nullptr, {folder.path, folder.path / "phrases"});
+    device::Device device;
+    media.Install(device);
+    ASSERT_EQ(device.audio, &media.audio);
+    ASSERT_NE(device.speechEngine, nullptr);
+    ASSERT_NE(device.recogniser, nullptr);
+    device.streamVolume->SetVolume(AudioStream::Alarm, 0.2f);
+    EXPECT_NEAR(media.audio.GetMixer().StreamGain(AudioStream::Alarm), 3.0f / 15, 1e-6);
+    EXPECT_EQ(device.wavPlayer->GetPrivatePath(), std::filesystem::absolute(folder.path).string());
+    EXPECT_EQ(device.speechEngine->PrivateDataPath(), std::filesystem::absolute(folder.path).string());
 }
 
 TEST(StreamVolume, StreamsAreGainsInTheMixerAndOnlyTheAlarmVolumeIsKept) {
@@ -194,4 +260,4 @@ TEST(StreamVolume, StreamsAreGainsInTheMixerAndOnlyTheAlarmVolumeIsKept) {
 }
 
 }  // namespace
-}  // namespace lark::test
+}  // namespace lark::testing

@@ -18,7 +18,7 @@
 #include "platform/device/clock.h"
 #include "platform/device/messages.h"
 
-namespace lark::test {
+namespace lark::testing {
 
 class SteadyClock : public device::Clock {
 public:
@@ -121,4 +121,4 @@ public:
     }
 };
 
-}  // namespace lark::test
+}  // namespace lark::testing

@@ -7,7 +7,7 @@
 #include "platform/desktop/microphone.h"
 #include "platform/desktop/microphone_streamer.h"
 
-namespace lark::test {
+namespace lark::testing {
 namespace {
 
 constexpr int kRate = 16000;
@@ -67,13 +67,13 @@ TEST(MicrophoneStreamer, WithoutAMicrophoneNothingStarts) {
     SteadyClock clock;
     CollectingSink sink;
     desktop::DesktopMicrophoneStreamer streamer(sink, clock);
-    testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStderr();
     EXPECT_LT(streamer.AudioStart(kRate), 0);
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot record"), std::string::npos);
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("cannot record"), std::string::npos);
     EXPECT_FALSE(streamer.IsRecording());
     desktop::DesktopMicrophone microphone;
     EXPECT_THROW(microphone.Start("", kRate, 1), NativeError);
 }
 
 }  // namespace
-}  // namespace lark::test
+}  // namespace lark::testing

@@ -8,7 +8,7 @@
 #include "platform/desktop/recogniser_phrases.h"
 #include "platform/desktop/speech_synthesiser.h"
 
-namespace lark::test {
+namespace lark::testing {
 namespace {
 
 using desktop::DesktopRecogniser;
@@ -38,7 +38,7 @@ tell me a joke
 see you later
 )";
 
-class RecogniserTest : public testing::Test {
+class RecogniserTest : public ::testing::Test {
 protected:
     ScratchFolder folder;
     SteadyClock clock;
@@ -162,10 +162,10 @@ TEST_F(RecogniserTest, ThroughTheMicrophoneAPhraseIsHeardToTheEndOfSpeechAndOthe
 TEST_F(RecogniserTest, WithoutAMicrophoneListeningFailsWithAnAudioErrorAndSaysWhy) {
     SdlDriver driver("no-such-driver");
     DesktopRecogniser recogniser(sink, clock, Phrases());
-    testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStderr();
     recogniser.Start();
     ASSERT_TRUE(WaitUntil([&] { return !sink.Of("OnReceiveError").empty(); }));
-    auto said = testing::internal::GetCapturedStderr();
+    auto said = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(sink.Of("OnReceiveError")[0].argument, "3");
     EXPECT_NE(said.find("cannot listen"), std::string::npos) << said;
     EXPECT_EQ(sink.Of("OnReceiveState").back().argument, "State (Error)");
@@ -195,4 +195,4 @@ TEST(RecogniserPhrases, KanaAreSpelledInTheModelPhonesAndLocalesFindTheirList) {
 }
 
 }  // namespace
-}  // namespace lark::test
+}  // namespace lark::testing

@@ -7,26 +7,29 @@
 #include "platform/desktop/archives.h"
 #include "platform/desktop/audio_sdl.h"
 #include "platform/desktop/speech_engine.h"
+#include "platform/desktop/speech_process.h"
 #include "platform/desktop/user_dictionary.h"
+#include "platform/desktop/web_curl.h"
 
-namespace lark::test {
+namespace lark::testing {
 namespace {
 
 using desktop::DesktopSpeechEngine;
 using device::TtsResult;
 
-class SpeechEngineTest : public testing::Test {
+class SpeechEngineTest : public ::testing::Test {
 protected:
     ScratchFolder folder;
     SteadyClock clock;
     CollectingSink sink;
     desktop::DesktopArchives archives;
     desktop::DesktopUserDictionary dictionary{folder.path / "user_dictionary.json"};
+    desktop::CurlWeb web;
     std::filesystem::path privatePath = folder.path / "files";
     DesktopSpeechEngine engine{sink, clock,
                                desktop::SpeechEngineSetup{.privatePath = privatePath,
                                                           .tools = {},
-                                                          .fetch = {},
+                                                          .fetch = desktop::WebFetch(web, clock),
                                                           .archives = &archives,
                                                           .userDictionary = &dictionary}};
 
@@ -65,10 +68,10 @@ TEST_F(SpeechEngineTest, ATextIsAnsweredWithAWavFileAndTheSameTextAtOnceTheSecon
     auto clip = desktop::ReadWavFile(first["fullFilePath"].get<std::string>());
     EXPECT_GT(clip.Seconds(), 0.5);
 
-    auto started = std::chrono::steady_clock::now();
+    // The second answer comes from the cache (how fast is for the benchmark to show).
     engine.Synthesize("おはようございます", "124", true);
     auto second = AnswerTo("124");
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(100));
+    EXPECT_EQ(desktop::ReadWavFile(second["fullFilePath"].get<std::string>()).samples, clip.samples);
     EXPECT_NE(second["fullFilePath"], first["fullFilePath"]) << "each answer has a file of its own to delete";
 
     EXPECT_EQ(engine.Synthesize("", "125", true), TtsResult::InvalidString);
@@ -91,6 +94,22 @@ TEST_F(SpeechEngineTest, ACharacterVoicePresetIsUsedAfterRestartAndAMissingOneMe
     EXPECT_NEAR(peakOf("2") / normal, 2.0, 0.1);
     engine.Restart("missing.voiceL", "missing.dicL");
     EXPECT_NEAR(peakOf("3") / normal, 1.0, 0.01);
+}
+
+TEST_F(SpeechEngineTest, TheUserDictionaryChangesHowAHeadwordIsSpokenFromItsCommitOn) {
+    auto speak = [&](const std::string& id) {
+        engine.Synthesize("たろうさん、おはよう", id, true);
+        return desktop::ReadWavFile(AnswerTo(id)["fullFilePath"].get<std::string>()).samples;
+    };
+    dictionary.NewUserLexEdit();
+    dictionary.Add("たろうさん", "た＾ろうさん");
+    dictionary.Commit();
+    auto first = speak("1");
+    dictionary.NewUserLexEdit();
+    dictionary.Add("たろうさん", "たろ＾うさん");
+    EXPECT_EQ(speak("2"), first) << "an open edit changes nothing yet";
+    dictionary.Commit();
+    EXPECT_NE(speak("3"), first) << "the committed accent is heard";
 }
 
 TEST_F(SpeechEngineTest, SpeechDataAreDownloadedCheckedDecryptedAndUnpacked) {
@@ -129,6 +148,50 @@ TEST_F(SpeechEngineTest, ABadChecksumAWrongPasswordOrAMissingArchiveFailsAndLeav
     EXPECT_TRUE(sink.Of("OnDownloadDictionaryFinishSuccess").empty());
 }
 
+TEST(SpeechEngine, WhenTheToolsFailEveryRequestIsStillAnsweredSoNobodyWaits) {
+    ScratchFolder folder;
+    SteadyClock clock;
+    CollectingSink sink;
+    desktop::SpeechEngineSetup setup;
+    setup.privatePath = folder.path;
+    setup.tools.openJTalk = (folder.path / "no-such-tool").string();
+    DesktopSpeechEngine engine(sink, clock, setup);
+    engine.Synthesize("おはよう", "1", true);
+    engine.Synthesize("ひ＾のこ", "2", false);
+    engine.WaitUntilIdle();
+    auto answers = sink.Of("OnVoiceGenerated");
+    ASSERT_EQ(answers.size(), 2u);
+    for (const auto& answer : answers)
+        EXPECT_EQ(nlohmann::json::parse(answer.argument)["fullFilePath"], "");
+    EXPECT_EQ(sink.Of("OnReceiveError").size(), 2u);
+}
+
+TEST(SpeechEngine, AReadingListIsJsonOrLinesOfHeadwordAndReading) {
+    auto lines = desktop::ParseReadingList(
+        "# shared readings\nひのこ,ヒ＾ノコ\r\nbad line\nクロガネ,クロ＾ガネ\nx,not kana\n");
+    EXPECT_EQ(lines,
+              (std::map<std::string, std::string>{{"ひのこ", "ヒ＾ノコ"}, {"クロガネ", "クロ＾ガネ"}}));
+    auto json = desktop::ParseReadingList(R"({"data":[{"midashi":"ひのこ","yomi":"ひ＾のこ"}]})");
+    EXPECT_EQ(json, (std::map<std::string, std::string>{{"ひのこ", "ひ＾のこ"}}));
+}
+
+TEST(SpeechProcess, ToolsRunWithoutAShellAndNeverPastTheirTimeLimit) {
+    using namespace std::chrono_literals;
+    auto echoed = desktop::RunProcess({"cat"}, "text; rm -rf /tmp/nothing $(whoami)\n", 5s);
+    EXPECT_EQ(echoed.exitCode, 0);
+    EXPECT_EQ(echoed.output, "text; rm -rf /tmp/nothing $(whoami)\n") << "no shell sees the input";
+    EXPECT_EQ(desktop::RunProcess({"false"}, "", 5s).exitCode, 1);
+    EXPECT_EQ(desktop::RunProcess({"/no/such/tool"}, "", 5s).exitCode, -1);
+    auto started = std::chrono::steady_clock::now();
+    auto slow = desktop::RunProcess({"sleep", "10"}, "", 200ms);
+    EXPECT_TRUE(slow.timedOut);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 2s);
+    std::string big(1 << 20, 'x');
+    EXPECT_EQ(desktop::RunProcess({"cat"}, big, 5s).output.size(), big.size())
+        << "large input and output do not block";
+    EXPECT_EQ(desktop::RunProcess({"true"}, big, 5s).exitCode, 0) << "a tool that does not read its input";
+}
+
 TEST(UserDictionary, EntriesPersistAnEditStartsFromThemAndAHeadwordIsReplaced) {
     ScratchFolder folder;
     auto file = folder.path / "user_dictionary.json";
@@ -161,9 +224,9 @@ TEST(UserDictionary, ADamagedFileIsSetAsideNotOverwritten) {
     ScratchFolder folder;
     auto file = folder.path / "user_dictionary.json";
     std::ofstream(file) << "{ not json";
-    testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStderr();
     desktop::DesktopUserDictionary dictionary(file);
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("set aside"), std::string::npos);
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("set aside"), std::string::npos);
     EXPECT_TRUE(dictionary.Entries().empty());
     auto aside = file;
     aside += ".damaged";
@@ -172,4 +235,4 @@ TEST(UserDictionary, ADamagedFileIsSetAsideNotOverwritten) {
 }
 
 }  // namespace
-}  // namespace lark::test
+}  // namespace lark::testing

@@ -4,7 +4,7 @@
 #include "platform/desktop/speech_reading.h"
 #include "platform/desktop/speech_synthesiser.h"
 
-namespace lark::test {
+namespace lark::testing {
 namespace {
 
 using desktop::ReadingEntry;
@@ -100,6 +100,10 @@ TEST(VoicePreset, ValuesAreKeptInsideWhatTheToolsAcceptAndVoicesAreFliteOwn) {
     EXPECT_EQ(preset.english.voice, "slt");
     EXPECT_EQ(desktop::ParseVoicePreset(R"({"english": {"voice": "rms"}})").english.voice, "rms");
     EXPECT_ANY_THROW(desktop::ParseVoicePreset("not json"));
+    auto flat =
+        desktop::ParseVoicePreset(R"({"language": "ja", "halfTones": 6, "allPass": 0.5, "gainDb": -3})");
+    EXPECT_EQ(flat.japanese.halfTone, 6);
+    EXPECT_EQ(flat.japanese.volume, -3);
 }
 
 TEST(SpeechText, ReadingsLanguagesAndLineSplitting) {
@@ -121,4 +125,4 @@ TEST(SpeechText, ReadingsLanguagesAndLineSplitting) {
 }
 
 }  // namespace
-}  // namespace lark::test
+}  // namespace lark::testing

@@ -8,7 +8,7 @@
 #include "platform/desktop/audio_sdl.h"
 #include "platform/desktop/wav_player.h"
 
-namespace lark::test {
+namespace lark::testing {
 namespace {
 
 std::filesystem::path SoxTone(const std::filesystem::path& folder, const std::string& name, double seconds,
@@ -98,4 +98,4 @@ TEST(WavDecoding, SoxFilesOfEveryCommonSampleFormatDecodeToTheSameTone) {
 }
 
 }  // namespace
-}  // namespace lark::test
+}  // namespace lark::testing

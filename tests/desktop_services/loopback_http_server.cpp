@@ -153,4 +153,34 @@ void LoopbackHttpServer::Answer(int fd, std::stop_token stop) {
     SendAll(fd, body);
 }
 
+UnansweredPort::UnansweredPort() {
+    listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    ::listen(listener_, 0);
+    socklen_t length = sizeof address;
+    ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+    port_ = ntohs(address.sin_port);
+    // Nobody accepts: once the queue holds these, further handshakes are dropped.
+    constexpr int kFillers = 4;
+    for (int i = 0; i < kFillers; ++i) {
+        int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        fillers_.push_back(fd);
+    }
+}
+
+UnansweredPort::~UnansweredPort() {
+    for (int fd : fillers_) {
+        ::close(fd);
+    }
+    ::close(listener_);
+}
+
+std::string UnansweredPort::Url(const std::string& path) const {
+    return "http://127.0.0.1:" + std::to_string(port_) + path;
+}
+
 }  // namespace lark::testing

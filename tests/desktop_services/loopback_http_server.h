@@ -45,4 +45,18 @@ private:
     std::jthread acceptor_;
 };
 
+// A port on 127.0.0.1 whose queue of connections is full, so that a new connection is never
+// answered: what a server behind a dead link looks like.
+class UnansweredPort {
+public:
+    UnansweredPort();
+    ~UnansweredPort();
+    std::string Url(const std::string& path) const;
+
+private:
+    int listener_ = -1;
+    int port_ = 0;
+    std::vector<int> fillers_;
+};
+
 }  // namespace lark::testing

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <thread>
 
 #include "loopback_http_server.h"
 #include "platform/desktop/alarm_scheduler_posix.h"
@@ -160,6 +161,45 @@ TEST_F(WebTest, ProgressGrowsDuringALargeDownload) {
     EXPECT_FALSE(request->Failed());
     EXPECT_EQ(request->BytesReceived(), 8u << 20);
     EXPECT_EQ(std::filesystem::file_size(target), 8u << 20);
+}
+
+TEST_F(WebTest, AServerThatNeverAnswersTimesOut) {
+    testing::UnansweredPort port;
+    device::WebRequestOptions options;
+    options.url = port.Url("/never");
+    options.connectTimeout = 500ms;
+    auto started = std::chrono::steady_clock::now();
+    auto request = Finish(web_.Start(options));
+    EXPECT_TRUE(request->Failed());
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 3s);
+}
+
+TEST_F(WebTest, HttpsRefusesACertificateNobodyVouchesFor) {
+    const std::string openssl = "/usr/bin/openssl";
+    if (!std::filesystem::exists(openssl)) {
+        GTEST_SKIP() << "needs openssl to stand up a TLS server";
+    }
+    auto key = (dir_ / "key.pem").string();
+    auto certificate = (dir_ / "certificate.pem").string();
+    posix::ChildProcess make({openssl, "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key,
+                              "-out", certificate, "-days", "1", "-subj", "/CN=127.0.0.1", "-addext",
+                              "subjectAltName=IP:127.0.0.1"});
+    ASSERT_EQ(make.Wait(30s), 0);
+    // A port of its own, from the run's clock, above the ones the system hands out.
+    int port = 40000 + static_cast<int>(std::chrono::steady_clock::now().time_since_epoch().count() % 20000);
+    posix::ChildProcess server({openssl, "s_server", "-accept", "127.0.0.1:" + std::to_string(port), "-cert",
+                                certificate, "-key", key, "-www", "-quiet"});
+    std::string url = "https://127.0.0.1:" + std::to_string(port) + "/";
+    std::shared_ptr<device::WebRequest> request;
+    auto deadline = std::chrono::steady_clock::now() + 10s;
+    do {
+        std::this_thread::sleep_for(50ms);
+        request = Finish(web_.Get(url));
+    } while (request->Error().find("onnect") != std::string::npos &&
+             std::chrono::steady_clock::now() < deadline);
+    EXPECT_TRUE(request->Failed());
+    EXPECT_NE(request->Error().find("certificate"), std::string::npos) << request->Error();
+    EXPECT_EQ(request->Body(), "");
 }
 
 TEST_F(WebTest, AnUnreachableServerFails) {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -26,10 +27,12 @@ void Write(const fs::path& path, const std::string& text) {
 class PackRefusals : public testing::Test {
 protected:
     void SetUp() override {
-        // Each test runs in a process of its own, perhaps beside the others: give each its own copy.
+        // Each test runs in a process of its own, perhaps beside the others and beside other
+        // checkouts' runs: give each its own copy.
         root =
             fs::path(testing::TempDir()) /
-            ("pack_refusals_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+            ("pack_refusals_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) +
+             "_" + std::to_string(std::random_device{}()));
         fs::remove_all(root);
         fs::create_directories(root);
         fs::copy(LARK_ASSETS_DIR, root / "assets", fs::copy_options::recursive);
@@ -45,12 +48,13 @@ protected:
         Write(path, text);
     }
 
-    Result Run() {
+    // With clips, from the build's cache: the content is the real one, so none is made again.
+    Result Run(bool withClips = false) {
         Options options;
         options.assets = root / "assets";
         options.out = root / "out";
-        options.clipCache = root / "cache";
-        options.recordClips = false;
+        options.clipCache = withClips ? fs::path(LARK_PACK_CACHE) : root / "cache";
+        options.recordClips = withClips;
         return Pack(options);
     }
 
@@ -67,23 +71,33 @@ TEST_F(PackRefusals, RefusesBadContentNamingTheFileAndTheFault) {
         const char* to;
         const char* where;
         const char* fault;
+        bool withClips = false;
     };
     const Case cases[] = {
+        {"a missing clip", "news/en/news_20261210_voice.json", "c001_news1_1", "c001_news9_1",
+         "news/en/news_20261210_voice.json", "missing clip 'c001_news9_1'", true},
         {"a missing situation", "characters/c002/lines/function.lines", "@ おやすみ", "@ おやすみ前",
          "characters/c002/character.json", "missing situation 'おやすみ'"},
         {"a missing translation", "characters/c003/lines/function.lines",
          "| Good night. The stars are beautiful again tonight. |", "|  |",
          "c003/lines/function.lines:", "missing translation"},
-        {"a missing animation name", "characters/c001/lines/function.lines", "face=sleepy motion=sleep",
-         "face=yawning motion=sleep", "c001/lines/function.lines:", "missing animation name: face 'yawning'"},
+        {"a missing animation name", "characters/c001/lines/function.lines",
+         "face=05_sleepy motion=M_fall_asleep", "face=yawning motion=M_fall_asleep",
+         "c001/lines/function.lines:", "missing animation name: face 'yawning'"},
+        {"a face the rig lacks", "characters/c003/character.json", "\"07_wink\"", "\"08_grin\"",
+         "c003/model/model.json", "missing animation name: the rig has no clip '08_grin'"},
         {"a duplicate id", "characters/c001/lines/alarm_basic.lines", "al6 |", "al5 |",
          "c001/lines/alarm_basic.lines:", "duplicate id 'al5'"},
-        {"a chain that loops", "characters/c001/lines/function.lines", "face=wink\n",
-         "face=wink next=boot3\n", "c001/lines/function.lines:", "a chain that loops"},
+        {"a chain that loops", "characters/c001/lines/function.lines", "face=07_wink\n",
+         "face=07_wink next=boot3\n", "c001/lines/function.lines:", "a chain that loops"},
         {"a chain to nowhere", "characters/c001/lines/freetalk.lines", "next=c_sw", "next=c_nowhere",
          "c001/lines/freetalk.lines:", "missing line 'c_nowhere'"},
         {"a pattern that does not compile", "talk/intents.json", "\"keyword\": \"timer\"",
          "\"keyword\": \"time(r\"", "talk/intents.json", "does not compile"},
+        {"a pattern in capitals", "talk/intents.json", "\"keyword\": \"stopwatch\"",
+         "\"keyword\": \"StopWatch\"", "talk/intents.json", "has capital letters"},
+        {"a sample without a kana reading", "talk/intents.json", "\"今何時《いまなんじ》\"", "\"今何時\"",
+         "talk/intents.json", "needs a reading in kana"},
         {"a sample that misses its intent", "talk/intents.json", "\"set a timer\"", "\"set a kettle\"",
          "talk/intents.json", "reaches 'nothing'"},
         {"an intent without replies", "talk/intents.json", "\"28_タイマー\"", "\"28_たいまー\"",
@@ -106,9 +120,10 @@ TEST_F(PackRefusals, RefusesBadContentNamingTheFileAndTheFault) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         fs::remove_all(root / "assets");
+        fs::remove_all(root / "out");
         fs::copy(LARK_ASSETS_DIR, root / "assets", fs::copy_options::recursive);
         Replace(c.file, c.from, c.to);
-        auto result = Run();
+        auto result = Run(c.withClips);
         bool found = false;
         for (const auto& f : result.faults) {
             found = found ||

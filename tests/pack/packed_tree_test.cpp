@@ -1,5 +1,6 @@
 // Walks the packed content-server tree as the application does: from the version record and the
 // catalogues to every address they lead to, checking that each file is there and reads.
+#include "packer.h"
 #include "platform/assets/bundle_archive.h"
 
 #include <zip.h>
@@ -100,8 +101,7 @@ protected:
         zip_source_t* source = zip_source_buffer_create(archive.data(), archive.size(), 0, &error);
         zip_t* zip = zip_open_from_source(source, ZIP_RDONLY, &error);
         ASSERT_TRUE(zip) << fileName;
-        auto password = Read(fs::path(LARK_PACKED_DIR).parent_path() / "speech-archive.password");
-        password.erase(password.find_last_not_of("\n") + 1);
+        auto password = lark::pack::SettingFromFile(LARK_SETTINGS_FILE, "speech_data_password");
         zip_file_t* file = zip_fopen_encrypted(zip, fileName.c_str(), 0, password.c_str());
         EXPECT_TRUE(file) << fileName << " does not open with the archive password";
         if (file) {
@@ -225,6 +225,11 @@ TEST_F(PackedTree, EveryAddressTheCataloguesLeadToIsThere) {
     }
     EXPECT_GT(lines, 300);
 
+    for (const char* page :
+         {"site/index.html", "site/terms/index.html", "site/privacy/index.html", "site/en/index.html",
+          "site/en/terms/index.html", "site/en/privacy/index.html"}) {
+        EXPECT_NE(Fetch(page).find("<html"), std::string::npos) << page;
+    }
     for (const char* folder : {"NewsContents/", "NewsContents_English/"}) {
         auto index = FetchJson(std::string(folder) + "newsList.json");
         ASSERT_FALSE(index["fileNames"].empty());
@@ -263,7 +268,8 @@ TEST_F(PackedTree, ShippedBundlesAreTheServersAndStartTheFirstCharacterOffline) 
                              "LanguageSelect/Format.csv", "NGWords/names.csv", "Licences/licences.json",
                              "Backgrounds/all_f_bg_basic.png", "Character/c001/c001_icon.png",
                              "Character/c001/c001_portrait.png", "Character/c001/c001_onselect.wav",
-                             "Recogniser/phrases_ja.json", "Recogniser/phrases_en.json", "VoiceIndex.json"}) {
+                             "Recogniser/ja-JP.phrases", "Recogniser/en-US.phrases", "VoiceIndex.json",
+                             "B_02_アラーム.wav", "Sounds/jingle_timer.wav", "Sounds/se_ok.wav"}) {
         EXPECT_TRUE(fs::is_regular_file(shipped / "resources" / file)) << file;
     }
 }

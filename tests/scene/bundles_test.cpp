@@ -109,3 +109,41 @@ TEST(AudioSourceTest, PlaysItsClipOnItsStreamAndGivesTheSourceBackWhenDestroyed)
 
 }  // namespace
 }  // namespace lark::assets
+
+#include <unistd.h>
+
+#include <fstream>
+
+#include "platform/assets/resources.h"
+
+namespace lark::assets {
+namespace {
+
+TEST(ShippedResources, AreFoundByNameWithoutExtensionAndNeverOutsideTheirFolder) {
+    testing::FakeDevice device;
+    testing::Driver app(device, {{"S", [](Scene&) {}}});
+    app.Start("S");
+    const auto scratch = std::filesystem::temp_directory_path() / ("lark-resources-" + std::to_string(getpid()));
+    const auto root = scratch / "shipped";
+    std::filesystem::create_directories(root / "resources/Character");
+    std::filesystem::create_directories(root / "streaming/AssetBundles/Android");
+    std::ofstream(root / "resources/Character/CharacterMaster.json") << R"({"CharacterList":[]})";
+    std::ofstream(root / "resources/icon.svg") << R"(<svg width="10" height="20"></svg>)";
+    std::ofstream(root / "streaming/AssetBundles/Android/c001_live2d") << "bundle";
+    std::ofstream(scratch / "secret.txt") << "not shipped";
+
+    Resources& resources = Resources::Of(app.Engine());
+    resources.SetRoot(root);
+    EXPECT_EQ(resources.LoadText("Character/CharacterMaster"), R"({"CharacterList":[]})");
+    EXPECT_EQ(resources.LoadPicture("icon")->Height(), 20);
+    EXPECT_EQ(resources.LoadPicture("icon"), resources.LoadPicture("icon"));
+    EXPECT_TRUE(resources.StreamingFile("AssetBundles/Android/c001_live2d"));
+    EXPECT_FALSE(resources.LoadText("Character/Missing"));
+    EXPECT_FALSE(resources.LoadText("../secret"));
+    EXPECT_FALSE(resources.LoadText("/etc/passwd"));
+    EXPECT_FALSE(resources.StreamingFile("../../secret.txt"));
+    std::filesystem::remove_all(scratch);
+}
+
+}  // namespace
+}  // namespace lark::assets

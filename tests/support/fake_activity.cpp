@@ -1,6 +1,6 @@
 #include "support/fake_activity.h"
 
-namespace lark::fake {
+namespace lark::testing {
 
 void FakeActivity::RequestOverlayPermission(std::string_view callbackTarget) {
     ++permissionRequests;
@@ -22,4 +22,4 @@ void FakeActivity::AnswerOverlayPermission(bool granted) {
     messages_.Post({object, method, granted ? "true" : "false"});
 }
 
-}  // namespace lark::fake
+}  // namespace lark::testing

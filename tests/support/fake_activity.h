@@ -6,7 +6,7 @@
 #include "platform/device/activity.h"
 #include "platform/device/messages.h"
 
-namespace lark::fake {
+namespace lark::testing {
 
 class FakeActivity : public device::Activity {
 public:
@@ -31,4 +31,4 @@ private:
     device::MessageSink& messages_;
 };
 
-}  // namespace lark::fake
+}  // namespace lark::testing

@@ -6,7 +6,7 @@
 
 #include "platform/core/error.h"
 
-namespace lark::fake {
+namespace lark::testing {
 
 FakeAlarmScheduler::FakeAlarmScheduler(const device::Clock& clock, device::MessageSink& messages)
     : clock_(clock), messages_(messages) {}
@@ -88,9 +88,25 @@ std::optional<FakeAlarmScheduler::Instant> FakeAlarmScheduler::NextRing() const 
     return next;
 }
 
+void FakeAlarmScheduler::SaveAlarmRecord(int alarmId, std::string_view value) {
+    std::lock_guard lock(mutex_);
+    records_.insert_or_assign(alarmId, std::string(value));
+}
+
+std::string FakeAlarmScheduler::LoadAlarmRecord(int alarmId) {
+    std::lock_guard lock(mutex_);
+    auto it = records_.find(alarmId);
+    return it == records_.end() ? std::string() : it->second;
+}
+
+void FakeAlarmScheduler::DeleteAlarmRecord(int alarmId) {
+    std::lock_guard lock(mutex_);
+    records_.erase(alarmId);
+}
+
 void FakeAlarmScheduler::SetFail(bool fail) {
     std::lock_guard lock(mutex_);
     fail_ = fail;
 }
 
-}  // namespace lark::fake
+}  // namespace lark::testing

@@ -5,12 +5,14 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <string>
 
+#include "platform/core/error.h"
 #include "platform/device/alarm_scheduler.h"
 #include "platform/device/clock.h"
 #include "platform/device/messages.h"
 
-namespace lark::fake {
+namespace lark::testing {
 
 class FakeAlarmScheduler : public device::AlarmScheduler {
 public:
@@ -21,6 +23,13 @@ public:
     void SetAlarm(int alarmId, int seconds) override;
     void CancelAlarm(int alarmId) override;
     int GetNextAlarm() override;
+    void SaveAlarmRecord(int alarmId, std::string_view value) override;
+    std::string LoadAlarmRecord(int alarmId) override;
+    void DeleteAlarmRecord(int alarmId) override;
+    std::string LastBootRecord() override { return lastBoot; }
+
+    // The answer of LastBootRecord.
+    std::string lastBoot;
 
     // Posts every ring that is due and not yet delivered; answers how many.
     int DeliverDue();
@@ -43,7 +52,8 @@ private:
     device::MessageSink& messages_;
     mutable std::mutex mutex_;
     std::map<int, Ring> rings_;
+    std::map<int, std::string> records_;
     bool fail_ = false;
 };
 
-}  // namespace lark::fake
+}  // namespace lark::testing

@@ -2,7 +2,7 @@
 
 #include "platform/core/error.h"
 
-namespace lark::fake {
+namespace lark::testing {
 
 void FakeAnalytics::LogEvent(std::string_view name, const device::AnalyticsParameters& parameters) {
     if (collection.value_or(false)) {
@@ -23,4 +23,4 @@ std::string FakeAnalytics::AppInstanceId() {
     return "fake-instance-" + std::to_string(instance_);
 }
 
-}  // namespace lark::fake
+}  // namespace lark::testing

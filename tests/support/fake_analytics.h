@@ -6,7 +6,7 @@
 
 #include "platform/device/analytics.h"
 
-namespace lark::fake {
+namespace lark::testing {
 
 struct FakeAnalyticsEvent {
     std::string name;
@@ -32,4 +32,4 @@ private:
     int instance_ = 1;
 };
 
-}  // namespace lark::fake
+}  // namespace lark::testing

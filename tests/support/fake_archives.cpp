@@ -4,7 +4,7 @@
 
 #include "platform/core/error.h"
 
-namespace lark::test {
+namespace lark::testing {
 
 namespace {
 bool Unsafe(const std::string& name) {
@@ -71,4 +71,4 @@ void FakeArchives::Create(const std::filesystem::path& archive, const std::vecto
     archives[archive] = {files, password, encryption != device::ArchiveEncryption::None};
 }
 
-}  // namespace lark::test
+}  // namespace lark::testing

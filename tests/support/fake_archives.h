@@ -5,7 +5,7 @@
 
 #include "platform/device/archives.h"
 
-namespace lark::test {
+namespace lark::testing {
 
 class FakeArchives : public device::Archives {
 public:
@@ -28,4 +28,4 @@ private:
     const Stored& Open(const std::filesystem::path& archive, const std::string& password) const;
 };
 
-}  // namespace lark::test
+}  // namespace lark::testing

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace lark::test {
+namespace lark::testing {
 
 namespace {
 constexpr double kLevelWindowSeconds = 0.02;
@@ -139,4 +139,4 @@ int FakeAudio::PlayCount(device::SourceId source) const {
     return s ? s->plays : 0;
 }
 
-}  // namespace lark::test
+}  // namespace lark::testing

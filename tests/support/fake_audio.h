@@ -6,7 +6,7 @@
 #include "platform/device/audio.h"
 #include "platform/device/clock.h"
 
-namespace lark::test {
+namespace lark::testing {
 
 class FakeAudio : public device::Audio {
 public:
@@ -56,4 +56,4 @@ private:
     float listenerVolume = 1.0f;
 };
 
-}  // namespace lark::test
+}  // namespace lark::testing

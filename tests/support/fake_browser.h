@@ -5,7 +5,7 @@
 
 #include "platform/device/browser.h"
 
-namespace lark::fake {
+namespace lark::testing {
 
 class FakeBrowser : public device::Browser {
 public:
@@ -13,4 +13,4 @@ public:
     std::vector<std::string> opened;
 };
 
-}  // namespace lark::fake
+}  // namespace lark::testing

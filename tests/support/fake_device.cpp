@@ -1,7 +1,5 @@
 #include "support/fake_device.h"
 
-#include <atomic>
-#include <random>
 #include <regex>
 
 #include "platform/core/error.h"
@@ -113,48 +111,8 @@ std::string FakeRegex::Replace(std::string_view pattern, std::string_view text,
     }
 }
 
-namespace {
-
-std::filesystem::path MakeScratch() {
-    static std::atomic<int> counter{0};
-    std::random_device random;
-    const auto folder = std::filesystem::temp_directory_path() /
-                        ("lark-fake-" + std::to_string(random()) + "-" + std::to_string(counter++));
-    std::filesystem::create_directories(folder / "private");
-    return folder;
-}
-
-}  // namespace
-
-FakeDevice::FakeDevice() : scratch(MakeScratch()) {
-    system.cacheFolder = (scratch / "cache").string();
-    system.dataFolder = (scratch / "private").string();
-}
-
-FakeDevice::~FakeDevice() {
-    std::error_code ignored;
-    std::filesystem::remove_all(scratch, ignored);
-}
-
 device::Device FakeDevice::Assemble() {
     device::Device device;
-    device.preferences = &preferences;
-    device.web = &web;
-    device.archives = &archives;
-    device.audio = &audio;
-    device.microphone = &microphone;
-    device.analytics = &analytics;
-    device.browser = &browser;
-    device.alarmScheduler = &alarmScheduler;
-    device.activity = &activity;
-    device.speechEngine = &speechEngine;
-    device.userDictionary = &userDictionary;
-    device.recogniser = &recogniser;
-    device.streamVolume = &streamVolume;
-    device.wavPlayer = &wavPlayer;
-    device.microphoneStreamer = &microphoneStreamer;
-    device.keyguard = &keyguard;
-    device.localNotifications = &localNotifications;
     device.clock = &clock;
     device.timeZone = &timeZone;
     device.system = &system;
@@ -162,6 +120,17 @@ device::Device FakeDevice::Assemble() {
     device.pictures = &pictures;
     device.regex = &regex;
     device.messages = &messages;
+    device.preferences = &preferences;
+    device.web = realWeb ? realWeb : static_cast<device::Web*>(&web);
+    device.analytics = &analytics;
+    device.browser = &browser;
+    device.activity = &activity;
+    device.audio = &audio;
+    device.streamVolume = &streamVolume;
+    device.recogniser = &recogniser;
+    device.speechEngine = speechEngine;
+    device.wavPlayer = wavPlayer;
+    device.userDictionary = userDictionary;
     return device;
 }
 

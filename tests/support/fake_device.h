@@ -2,7 +2,6 @@
 // The fake device: every service a test needs, in memory and deterministic. A test sets facts on
 // the fakes (the time, the screen, the language) and asserts what the application did to them.
 // Each service's fake lives in its own fake_<service>.h beside this file.
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -15,22 +14,13 @@
 #include "platform/device/text_measure.h"
 #include "platform/device/time_zone.h"
 #include "support/fake_activity.h"
-#include "support/fake_alarm_scheduler.h"
 #include "support/fake_analytics.h"
-#include "support/fake_archives.h"
 #include "support/fake_audio.h"
 #include "support/fake_browser.h"
 #include "support/fake_clock.h"
-#include "support/fake_keyguard.h"
-#include "support/fake_local_notifications.h"
-#include "support/fake_microphone.h"
-#include "support/fake_microphone_streamer.h"
 #include "support/fake_preferences.h"
 #include "support/fake_recogniser.h"
-#include "support/fake_speech_engine.h"
 #include "support/fake_stream_volume.h"
-#include "support/fake_user_dictionary.h"
-#include "support/fake_wav_player.h"
 #include "support/fake_web.h"
 
 namespace lark::testing {
@@ -103,40 +93,28 @@ public:
                         std::string_view replacement) const override;
 };
 
-// Every service of the device, faked. Answers of the phone helpers go to messages, which the
-// runtime drains at the start of each frame. Files the fakes write go under a scratch folder of
-// this device's own, removed with it.
 struct FakeDevice {
-    FakeDevice();
-    ~FakeDevice();
-    FakeDevice(const FakeDevice&) = delete;
-    FakeDevice& operator=(const FakeDevice&) = delete;
-
-    std::filesystem::path scratch;
     FakeClock clock;
-    device::MessageQueue messages;
     FakeTimeZone timeZone;
     FakeSystem system;
     FakeTextMeasure text;
     FakePictures pictures;
     FakeRegex regex;
-    fake::FakePreferences preferences;
-    fake::FakeWeb web;
-    test::FakeArchives archives;
-    test::FakeAudio audio{clock};
-    test::FakeMicrophone microphone;
-    fake::FakeAnalytics analytics;
-    fake::FakeBrowser browser;
-    fake::FakeAlarmScheduler alarmScheduler{clock, messages};
-    fake::FakeActivity activity{messages};
-    test::FakeSpeechEngine speechEngine{messages, scratch / "speech"};
-    test::FakeUserDictionary userDictionary;
-    test::FakeRecogniser recogniser{messages};
-    test::FakeStreamVolume streamVolume;
-    test::FakeWavPlayer wavPlayer{messages, (scratch / "private").string()};
-    test::FakeMicrophoneStreamer microphoneStreamer{messages};
-    fake::FakeKeyguard keyguard;
-    fake::FakeLocalNotifications localNotifications;
+    device::MessageQueue messages;
+    FakePreferences preferences;
+    FakeWeb web;
+    FakeAnalytics analytics;
+    FakeBrowser browser;
+    FakeActivity activity{messages};
+    FakeAudio audio{clock};
+    FakeStreamVolume streamVolume;
+    FakeRecogniser recogniser{messages};
+    // When set, requests go here instead of the table of `web` (a real client, for end-to-end tests).
+    device::Web* realWeb = nullptr;
+    // Services a test brings itself, since they need a folder of their own; none by default.
+    device::SpeechEngine* speechEngine = nullptr;
+    device::WavPlayer* wavPlayer = nullptr;
+    device::UserDictionary* userDictionary = nullptr;
 
     // The device as the runtime sees it.
     device::Device Assemble();

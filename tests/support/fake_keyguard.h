@@ -3,7 +3,7 @@
 #include "platform/core/error.h"
 #include "platform/device/keyguard.h"
 
-namespace lark::fake {
+namespace lark::testing {
 
 class FakeKeyguard : public device::Keyguard {
 public:
@@ -17,4 +17,4 @@ public:
     bool fail = false;
 };
 
-}  // namespace lark::fake
+}  // namespace lark::testing

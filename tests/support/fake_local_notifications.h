@@ -5,7 +5,7 @@
 
 #include "platform/device/local_notifications.h"
 
-namespace lark::fake {
+namespace lark::testing {
 
 struct FakeNotification {
     std::string key;
@@ -43,4 +43,4 @@ public:
     bool foregroundNotice = false;
 };
 
-}  // namespace lark::fake
+}  // namespace lark::testing

@@ -2,7 +2,7 @@
 
 #include "platform/core/error.h"
 
-namespace lark::test {
+namespace lark::testing {
 
 void FakeMicrophone::Start(const std::string& device, int sampleRate, double seconds) {
     if (devices.empty())
@@ -35,4 +35,4 @@ std::vector<float> FakeMicrophone::Copy(std::int64_t from, std::int64_t to) cons
     return out;
 }
 
-}  // namespace lark::test
+}  // namespace lark::testing

@@ -4,7 +4,7 @@
 
 #include "platform/device/microphone.h"
 
-namespace lark::test {
+namespace lark::testing {
 
 class FakeMicrophone : public device::Microphone {
 public:
@@ -28,4 +28,4 @@ private:
     bool recording = false;
 };
 
-}  // namespace lark::test
+}  // namespace lark::testing

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-namespace lark::test {
+namespace lark::testing {
 
 int FakeMicrophoneStreamer::AudioStart(int sampleRate) {
     if (!hasMicrophone)
@@ -37,4 +37,4 @@ void FakeMicrophoneStreamer::Feed(const std::vector<float>& samples) {
     sink.Post({"VoiceTriggerReceiver", "OnVoiceDataReceived", std::to_string(buffer.size())});
 }
 
-}  // namespace lark::test
+}  // namespace lark::testing

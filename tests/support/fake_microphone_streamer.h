@@ -3,7 +3,7 @@
 #include "platform/device/messages.h"
 #include "platform/device/microphone_streamer.h"
 
-namespace lark::test {
+namespace lark::testing {
 
 class FakeMicrophoneStreamer : public device::MicrophoneStreamer {
 public:
@@ -26,4 +26,4 @@ private:
     bool recording = false;
 };
 
-}  // namespace lark::test
+}  // namespace lark::testing

@@ -2,7 +2,7 @@
 
 #include "platform/core/error.h"
 
-namespace lark::fake {
+namespace lark::testing {
 
 bool FakePreferences::HasKey(std::string_view key) const {
     std::lock_guard lock(mutex_);
@@ -92,4 +92,4 @@ int FakePreferences::CommitCount() const {
     return commits_;
 }
 
-}  // namespace lark::fake
+}  // namespace lark::testing

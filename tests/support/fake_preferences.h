@@ -7,7 +7,7 @@
 
 #include "platform/device/preferences.h"
 
-namespace lark::fake {
+namespace lark::testing {
 
 class FakePreferences : public device::Preferences {
 public:
@@ -40,4 +40,4 @@ private:
     int commits_ = 0;
 };
 
-}  // namespace lark::fake
+}  // namespace lark::testing

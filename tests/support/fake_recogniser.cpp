@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace lark::test {
+namespace lark::testing {
 
 namespace {
 constexpr const char* kObject = "SpeechRecognizer";
@@ -64,4 +64,4 @@ void FakeRecogniser::Fail(device::RecogniserError error) {
     sink.Post({kObject, "OnReceiveError", std::to_string(static_cast<int>(error))});
 }
 
-}  // namespace lark::test
+}  // namespace lark::testing

@@ -7,7 +7,7 @@
 #include "platform/device/messages.h"
 #include "platform/device/recogniser.h"
 
-namespace lark::test {
+namespace lark::testing {
 
 class FakeRecogniser : public device::Recogniser {
 public:
@@ -42,4 +42,4 @@ private:
     device::MessageSink& sink;
 };
 
-}  // namespace lark::test
+}  // namespace lark::testing

@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <numbers>
 
-namespace lark::test {
+namespace lark::testing {
 
 namespace {
 
@@ -132,4 +132,4 @@ void FakeSpeechEngine::FinishDownload(bool success) {
     }
 }
 
-}  // namespace lark::test
+}  // namespace lark::testing

@@ -11,7 +11,7 @@
 #include "platform/device/messages.h"
 #include "platform/device/speech_engine.h"
 
-namespace lark::test {
+namespace lark::testing {
 
 class FakeSpeechEngine : public device::SpeechEngine {
 public:
@@ -57,4 +57,4 @@ private:
 // A 16-bit PCM WAV file of the clip.
 void WriteTestWav(const std::filesystem::path& path, const device::AudioClip& clip);
 
-}  // namespace lark::test
+}  // namespace lark::testing

@@ -5,7 +5,7 @@
 
 #include "platform/core/error.h"
 
-namespace lark::test {
+namespace lark::testing {
 
 void FakeStreamVolume::Check() const {
     if (failing)
@@ -23,4 +23,4 @@ void FakeStreamVolume::SetVolume(device::AudioStream stream, float fraction) {
     volumes[stream] = static_cast<int>(std::lround(std::clamp(fraction, 0.0f, 1.0f) * kMaxVolume));
 }
 
-}  // namespace lark::test
+}  // namespace lark::testing

@@ -4,7 +4,7 @@
 
 #include "platform/device/stream_volume.h"
 
-namespace lark::test {
+namespace lark::testing {
 
 class FakeStreamVolume : public device::StreamVolume {
 public:
@@ -25,4 +25,4 @@ private:
     bool buttonsToAlarm = false;
 };
 
-}  // namespace lark::test
+}  // namespace lark::testing

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace lark::test {
+namespace lark::testing {
 
 namespace {
 std::string ToJson(const std::map<std::string, std::string>& entries) {
@@ -69,4 +69,4 @@ bool FakeUserDictionary::Commit(bool store) {
     return Commit() == device::UserLexResult::Success;
 }
 
-}  // namespace lark::test
+}  // namespace lark::testing

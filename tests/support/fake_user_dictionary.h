@@ -5,7 +5,7 @@
 
 #include "platform/device/user_dictionary.h"
 
-namespace lark::test {
+namespace lark::testing {
 
 class FakeUserDictionary : public device::UserDictionary {
 public:
@@ -26,4 +26,4 @@ private:
     bool open = false;
 };
 
-}  // namespace lark::test
+}  // namespace lark::testing

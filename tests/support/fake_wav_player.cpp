@@ -4,7 +4,7 @@
 
 #include "platform/core/error.h"
 
-namespace lark::test {
+namespace lark::testing {
 
 void FakeWavPlayer::Play(const std::string& path, const std::string& object, const std::string& method,
                          float volume) {
@@ -34,4 +34,4 @@ void FakeWavPlayer::FinishPlay() {
     sink.Post({plays.back().object, plays.back().method, ""});
 }
 
-}  // namespace lark::test
+}  // namespace lark::testing

@@ -6,7 +6,7 @@
 #include "platform/device/messages.h"
 #include "platform/device/wav_player.h"
 
-namespace lark::test {
+namespace lark::testing {
 
 class FakeWavPlayer : public device::WavPlayer {
 public:
@@ -45,4 +45,4 @@ private:
     std::string privatePath;
 };
 
-}  // namespace lark::test
+}  // namespace lark::testing

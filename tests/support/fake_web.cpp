@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 
-namespace lark::fake {
+namespace lark::testing {
 namespace {
 
 bool SameName(std::string_view a, std::string_view b) {
@@ -18,6 +20,11 @@ class FakeWebRequest : public device::WebRequest {
 public:
     FakeWebRequest(device::WebRequestOptions options, std::optional<FakeWebResponse> response)
         : options_(std::move(options)), response_(std::move(response)) {}
+
+    void SetProgress(float progress) {
+        std::lock_guard lock(mutex_);
+        progress_ = progress;
+    }
 
     void Finish() {
         std::lock_guard lock(mutex_);
@@ -39,7 +46,10 @@ public:
         std::lock_guard lock(mutex_);
         return done_;
     }
-    float Progress() const override { return IsDone() ? 1.0f : 0.0f; }
+    float Progress() const override {
+        std::lock_guard lock(mutex_);
+        return done_ ? 1.0f : progress_;
+    }
     std::uint64_t BytesReceived() const override { return Body().size(); }
     int Status() const override {
         std::lock_guard lock(mutex_);
@@ -98,8 +108,21 @@ private:
     mutable std::condition_variable_any changed_;
     bool done_ = false;
     bool cancelled_ = false;
+    float progress_ = 0.0f;
     std::string error_;
 };
+
+// A file address as the desktop answers it: 200 with the file, or 404.
+std::optional<FakeWebResponse> ReadFileAddress(const std::string& url) {
+    std::string_view rest(url);
+    rest.remove_prefix(std::string_view("file://").size());
+    std::ifstream in{std::filesystem::path(std::string(rest)), std::ios::binary};
+    if (!in) {
+        return FakeWebResponse{404, {}, {}};
+    }
+    std::string body((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return FakeWebResponse{200, std::move(body), {}};
+}
 
 std::shared_ptr<device::WebRequest> FakeWeb::Start(device::WebRequestOptions options) {
     std::optional<FakeWebResponse> response;
@@ -109,6 +132,8 @@ std::shared_ptr<device::WebRequest> FakeWeb::Start(device::WebRequestOptions opt
         calls_.push_back({options.url, options.method, options.downloadTo.has_value()});
         if (auto it = responses_.find(options.url); it != responses_.end()) {
             response = it->second;
+        } else if (options.url.starts_with("file://")) {
+            response = ReadFileAddress(options.url);
         }
         hold = hold_;
     }
@@ -137,6 +162,13 @@ void FakeWeb::SetHold(bool hold) {
     hold_ = hold;
 }
 
+void FakeWeb::SetHeldProgress(float progress) {
+    std::lock_guard lock(mutex_);
+    for (auto& request : held_) {
+        request->SetProgress(progress);
+    }
+}
+
 void FakeWeb::ReleaseAll() {
     std::vector<std::shared_ptr<FakeWebRequest>> held;
     {
@@ -158,4 +190,4 @@ void FakeWeb::ClearCalls() {
     calls_.clear();
 }
 
-}  // namespace lark::fake
+}  // namespace lark::testing

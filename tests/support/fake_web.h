@@ -1,7 +1,8 @@
 #pragma once
-// Web requests answered from a table of addresses. An address not in the table fails as an
-// unreachable server would. Held requests stay pending until released, so that a test can look at
-// a screen while a download runs.
+// Web requests answered from a table of addresses. A file address not in the table reads the real
+// file, as the desktop does; any other address not in the table fails as an unreachable server
+// would. Held requests stay pending until released, so that a test can look at a screen while a
+// download runs, at a progress the test sets.
 #include <condition_variable>
 #include <map>
 #include <memory>
@@ -11,7 +12,7 @@
 
 #include "platform/device/web.h"
 
-namespace lark::fake {
+namespace lark::testing {
 
 struct FakeWebResponse {
     int status = 200;
@@ -35,6 +36,8 @@ public:
     void Remove(const std::string& url);
     // While held, new requests stay pending until ReleaseAll.
     void SetHold(bool hold);
+    // The progress that held requests report.
+    void SetHeldProgress(float progress);
     void ReleaseAll();
     std::vector<FakeWebCall> Calls() const;
     void ClearCalls();
@@ -47,4 +50,4 @@ private:
     bool hold_ = false;
 };
 
-}  // namespace lark::fake
+}  // namespace lark::testing

@@ -35,6 +35,7 @@ using Clock = std::chrono::system_clock;
 constexpr auto kLarkStartTimeout = 15s;
 constexpr auto kLarkAnswerTimeout = 2s;
 constexpr auto kConnectRetry = 50ms;
+constexpr auto kRetryAfterError = 1s;
 
 [[gnu::format(printf, 1, 2)]] void Log(const char* format, ...) {
     std::time_t now = std::time(nullptr);
@@ -63,14 +64,14 @@ posix::UniqueFd MakeTimer() {
 }
 
 void Arm(int timer, std::optional<std::int64_t> at) {
-    itimerspec spec{};
+    itimerspec when{};
     int flags = 0;
     if (at) {
         // 0 would disarm the timer; a ring in the past fires at once.
-        spec.it_value.tv_sec = std::max<std::int64_t>(*at, 1);
+        when.it_value.tv_sec = std::max<std::int64_t>(*at, 1);
         flags = TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET;
     }
-    ::timerfd_settime(timer, flags, &spec, nullptr);
+    ::timerfd_settime(timer, flags, &when, nullptr);
 }
 
 // Drains the folder's events; true when one of them replaced or removed the store.
@@ -108,6 +109,8 @@ private:
     bool SendRing(const std::string& message);
     bool StartLark(const alarms::LaunchCommand& launch, const std::string& message);
     bool ExitIfEmpty(posix::RecordLock& lock);
+    alarms::StoreContents Load();
+    void Step(posix::RecordLock& lock, int changes, int timer, bool& done);
 
     const DaemonOptions& options_;
     alarms::RingStore store_;
@@ -115,6 +118,8 @@ private:
     posix::UniqueFd lark_;
     // Delivered rings that no running Lark holds: when to deliver them again.
     std::map<int, std::int64_t> redeliverAt_;
+    // Rings delivered whose mark the store did not take (a full disk): id -> (instant, delivery).
+    std::map<int, std::pair<std::int64_t, std::int64_t>> unmarked_;
 };
 
 bool Daemon::SendRing(const std::string& message) {
@@ -129,17 +134,17 @@ bool Daemon::StartLark(const alarms::LaunchCommand& launch, const std::string& m
     }
     std::vector<std::string> arguments{launch.program};
     arguments.insert(arguments.end(), launch.arguments.begin(), launch.arguments.end());
-    arguments.insert(arguments.end(), {desktop::protocol::kAlarmRingArgument, message});
     std::optional<posix::ChildProcess> lark;
     try {
         auto options = posix::ChildProcess::WithArguments(arguments);
-        options.newSession = true;
+        options.environment = {{desktop::protocol::kAlarmRingVariable, message}};
+        options.detached = true;
         lark.emplace(options);
     } catch (const std::exception& error) {
         Log("%s", error.what());
         return false;
     }
-    // Lark has the ring from its command line; the connection only tells us when it ends.
+    // Lark has the ring from its environment; the connection only tells us when it ends.
     auto deadline = std::chrono::steady_clock::now() + kLarkStartTimeout;
     while (std::chrono::steady_clock::now() < deadline) {
         if (auto fd = posix::ConnectLocal(options_.dataDir / alarms::kLarkSocketFile)) {
@@ -163,15 +168,13 @@ bool Daemon::StartLark(const alarms::LaunchCommand& launch, const std::string& m
 }
 
 bool Daemon::Deliver(const alarms::Ring& ring, const alarms::LaunchCommand& launch) {
-    // Marked first: a crash after this point delivers the ring again, never not at all.
+    // Sent first and marked after, so that the mark's disk sync does not delay the ring: a crash
+    // in between delivers it once more, never not at all.
+    auto current = store_.Load();
+    if (const auto* stored = current.Find(ring.id); !stored || stored->at != ring.at) {
+        return false;  // cancelled or replaced meanwhile
+    }
     auto now = NowSeconds();
-    store_.Update([&](alarms::StoreContents& contents) {
-        if (const auto* stored = contents.Find(ring.id); stored && stored->at == ring.at) {
-            auto marked = *stored;
-            marked.deliveredAt = now;
-            contents.Put(marked);
-        }
-    });
     std::string message = alarms::RingMessage(ring.id, ring.at - now);
     if (!lark_) {
         lark_ = posix::ConnectLocal(options_.dataDir / alarms::kLarkSocketFile);
@@ -186,6 +189,20 @@ bool Daemon::Deliver(const alarms::Ring& ring, const alarms::LaunchCommand& laun
         ring.at * 1000;
     Log("%s the ring of alarm %d (%lld ms after its instant)", delivered ? "delivered" : "could not deliver",
         ring.id, static_cast<long long>(late));
+    try {
+        store_.Update([&](alarms::StoreContents& contents) {
+            if (const auto* stored = contents.Find(ring.id); stored && stored->at == ring.at) {
+                auto marked = *stored;
+                marked.deliveredAt = now;
+                contents.Put(marked);
+            }
+        });
+        unmarked_.erase(ring.id);
+    } catch (const std::exception& error) {
+        // The mark is kept here until the store takes it.
+        Log("cannot mark the ring of alarm %d as delivered: %s", ring.id, error.what());
+        unmarked_[ring.id] = {ring.at, now};
+    }
     if (delivered) {
         redeliverAt_.erase(ring.id);
     } else {
@@ -231,83 +248,105 @@ int Daemon::Run(const std::function<void()>& ready) {
     }
     ready();
 
-    for (;;) {
-        ReapChildren();
-        auto contents = store_.Load();
-        if (contents.rings.empty()) {
-            if (ExitIfEmpty(*lock)) {
-                return 0;
+    for (bool done = false; !done;) {
+        try {
+            Step(*lock, changes.Get(), timer.Get(), done);
+        } catch (const std::exception& error) {
+            // Never end while rings may wait: try again shortly.
+            Log("%s; trying again", error.what());
+            std::this_thread::sleep_for(kRetryAfterError);
+        }
+    }
+    return 0;
+}
+
+alarms::StoreContents Daemon::Load() {
+    auto contents = store_.Load();
+    std::erase_if(unmarked_, [&](const auto& entry) {
+        const auto* ring = contents.Find(entry.first);
+        return !ring || ring->at != entry.second.first || ring->deliveredAt;
+    });
+    for (const auto& [id, mark] : unmarked_) {
+        auto ring = *contents.Find(id);
+        ring.deliveredAt = mark.second;
+        contents.Put(ring);
+    }
+    return contents;
+}
+
+void Daemon::Step(posix::RecordLock& lock, int changes, int timer, bool& done) {
+    ReapChildren();
+    auto contents = Load();
+    if (contents.rings.empty()) {
+        done = ExitIfEmpty(lock);
+        return;
+    }
+    bool anyDelivered =
+        std::ranges::any_of(contents.rings, [](const auto& r) { return r.deliveredAt.has_value(); });
+    if (anyDelivered && !lark_) {
+        // A Lark that runs already holds the delivered ring; keep watching it.
+        if (auto fd = posix::ConnectLocal(options_.dataDir / alarms::kLarkSocketFile);
+            fd && posix::SendLine(fd.Get(), desktop::protocol::kWatch) &&
+            posix::ReadLine(fd.Get(), kLarkAnswerTimeout) == desktop::protocol::kOk) {
+            lark_ = std::move(fd);
+        }
+    }
+    auto now = NowSeconds();
+    std::erase_if(redeliverAt_, [&](const auto& entry) {
+        const auto* ring = contents.Find(entry.first);
+        return !ring || !ring->deliveredAt;
+    });
+    for (const auto& ring : contents.rings) {
+        if (!ring.deliveredAt && ring.at <= now) {
+            Deliver(ring, contents.launch);
+        } else if (ring.deliveredAt && !lark_) {
+            // Nobody holds it: after a restart of the daemon, or once Lark has ended.
+            auto entry =
+                redeliverAt_
+                    .try_emplace(ring.id, std::max(*ring.deliveredAt + options_.redeliveryDelay.count(), now))
+                    .first;
+            if (entry->second <= now) {
+                Deliver(ring, contents.launch);
             }
+        }
+    }
+    contents = Load();
+    std::optional<std::int64_t> next;
+    auto consider = [&next](std::int64_t at) { next = next ? std::min(*next, at) : at; };
+    for (const auto& ring : contents.rings) {
+        if (!ring.deliveredAt) {
+            consider(ring.at);
+        } else if (auto it = redeliverAt_.find(ring.id); it != redeliverAt_.end() && !lark_) {
+            consider(it->second);
+        }
+    }
+    Arm(timer, next);
+
+    // Wait until the store is replaced, the timer fires (or the clock is set), or Lark ends. Other
+    // files of the folder come and go without waking the loop.
+    std::vector<pollfd> entries{{changes, POLLIN, 0}, {timer, POLLIN, 0}};
+    if (lark_) {
+        entries.push_back({lark_.Get(), POLLIN, 0});
+    }
+    bool storeChanged = false;
+    bool timerFired = false;
+    while (!storeChanged && !timerFired && !(lark_ && entries[2].revents)) {
+        if (::poll(entries.data(), entries.size(), -1) < 0) {
             continue;
         }
-        bool anyDelivered =
-            std::ranges::any_of(contents.rings, [](const auto& r) { return r.deliveredAt.has_value(); });
-        if (anyDelivered && !lark_) {
-            // A Lark that runs already holds the delivered ring; keep watching it.
-            if (auto fd = posix::ConnectLocal(options_.dataDir / alarms::kLarkSocketFile);
-                fd && posix::SendLine(fd.Get(), desktop::protocol::kWatch) &&
-                posix::ReadLine(fd.Get(), kLarkAnswerTimeout) == desktop::protocol::kOk) {
-                lark_ = std::move(fd);
-            }
-        }
-        auto now = NowSeconds();
-        std::erase_if(redeliverAt_, [&](const auto& entry) {
-            const auto* ring = contents.Find(entry.first);
-            return !ring || !ring->deliveredAt;
-        });
+        storeChanged = StoreChanged(changes);
+        std::uint64_t expirations;
+        // ECANCELED when the clock was set: recompute all the same.
+        timerFired = ::read(timer, &expirations, sizeof expirations) > 0 || errno == ECANCELED;
+    }
+    if (lark_ && (entries[2].revents & (POLLIN | POLLHUP | POLLERR))) {
+        // Lark sends nothing unasked, so this is its end.
+        lark_.Reset();
+        Log("Lark has ended");
+        auto later = NowSeconds() + options_.redeliveryDelay.count();
         for (const auto& ring : contents.rings) {
-            if (!ring.deliveredAt && ring.at <= now) {
-                Deliver(ring, contents.launch);
-            } else if (ring.deliveredAt && !lark_) {
-                // Nobody holds it: after a restart of the daemon, or once Lark has ended.
-                auto entry =
-                    redeliverAt_
-                        .try_emplace(ring.id,
-                                     std::max(*ring.deliveredAt + options_.redeliveryDelay.count(), now))
-                        .first;
-                if (entry->second <= now) {
-                    Deliver(ring, contents.launch);
-                }
-            }
-        }
-        contents = store_.Load();
-        std::optional<std::int64_t> next;
-        auto consider = [&next](std::int64_t at) { next = next ? std::min(*next, at) : at; };
-        for (const auto& ring : contents.rings) {
-            if (!ring.deliveredAt) {
-                consider(ring.at);
-            } else if (auto it = redeliverAt_.find(ring.id); it != redeliverAt_.end() && !lark_) {
-                consider(it->second);
-            }
-        }
-        Arm(timer.Get(), next);
-
-        // Wait until the store is replaced, the timer fires (or the clock is set), or Lark ends. Other
-        // files of the folder come and go without waking the loop.
-        std::vector<pollfd> entries{{changes.Get(), POLLIN, 0}, {timer.Get(), POLLIN, 0}};
-        if (lark_) {
-            entries.push_back({lark_.Get(), POLLIN, 0});
-        }
-        bool storeChanged = false;
-        bool timerFired = false;
-        while (!storeChanged && !timerFired && !(lark_ && entries[2].revents)) {
-            if (::poll(entries.data(), entries.size(), -1) < 0) {
-                continue;
-            }
-            storeChanged = StoreChanged(changes.Get());
-            std::uint64_t expirations;
-            // ECANCELED when the clock was set: recompute all the same.
-            timerFired = ::read(timer.Get(), &expirations, sizeof expirations) > 0 || errno == ECANCELED;
-        }
-        if (lark_ && (entries[2].revents & (POLLIN | POLLHUP | POLLERR))) {
-            // Lark sends nothing unasked, so this is its end.
-            lark_.Reset();
-            Log("Lark has ended");
-            auto later = NowSeconds() + options_.redeliveryDelay.count();
-            for (const auto& ring : contents.rings) {
-                if (ring.deliveredAt) {
-                    redeliverAt_[ring.id] = later;
-                }
+            if (ring.deliveredAt) {
+                redeliverAt_[ring.id] = later;
             }
         }
     }

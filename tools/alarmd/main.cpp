@@ -21,6 +21,8 @@ namespace {
 namespace posix = lark::desktop::posix;
 namespace alarms = lark::desktop::alarms;
 
+constexpr std::uintmax_t kMaxLogBytes = 256 * 1024;
+
 constexpr char kUsage[] =
     "usage: lark-alarmd [--data-dir DIR] [--detach | --list]\n"
     "  --data-dir DIR  the data folder of the Lark whose alarms to keep (no autostart entry then)\n"
@@ -59,8 +61,11 @@ int Detach(const lark::alarmd::DaemonOptions& options) {
     ::dup2(null, STDIN_FILENO);
     ::dup2(null, STDOUT_FILENO);
     posix::EnsurePrivateDirectory(options.dataDir);
-    int log =
-        ::open((options.dataDir / "alarmd.log").c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    // The log says when rings went out; it starts afresh once it has grown past its bound.
+    auto logFile = options.dataDir / "alarmd.log";
+    std::error_code ignored;
+    int truncate = std::filesystem::file_size(logFile, ignored) > kMaxLogBytes ? O_TRUNC : 0;
+    int log = ::open(logFile.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | truncate, 0600);
     ::dup2(log >= 0 ? log : null, STDERR_FILENO);
     return lark::alarmd::RunDaemon(options, [&] {
         char byte = 1;

@@ -1,6 +1,7 @@
 // lark-pack: packs assets/ into the shipped resources and a content-server tree.
 //   lark-pack --assets DIR --out DIR [--cache DIR] [--version V] [--root URL] [--jobs N]
-//             [--password-file FILE] [--no-clips]
+//             [--settings FILE] [--no-clips]
+// The speech archives' password is the "speech_data_password" of the application's settings file.
 #include "packer.h"
 
 #include <QGuiApplication>
@@ -37,9 +38,13 @@ int main(int argc, char** argv) {
             options.root = value();
         } else if (arg == "--jobs") {
             options.jobs = std::stoi(value());
-        } else if (arg == "--password-file") {
-            std::ifstream in(value());
-            std::getline(in, options.archivePassword);
+        } else if (arg == "--settings") {
+            auto file = value();
+            options.archivePassword = lark::pack::SettingFromFile(file, "speech_data_password");
+            if (options.archivePassword.empty()) {
+                std::cerr << "lark-pack: " << file << " sets no speech_data_password\n";
+                return 2;
+            }
         } else if (arg == "--no-clips") {
             options.recordClips = false;
         } else {
@@ -50,15 +55,11 @@ int main(int argc, char** argv) {
     if (options.assets.empty() || options.out.empty()) {
         std::cerr
             << "usage: lark-pack --assets DIR --out DIR [--cache DIR] [--version V] [--root URL] [--jobs N]"
-               " [--password-file FILE] [--no-clips]\n";
+               " [--settings FILE] [--no-clips]\n";
         return 2;
     }
     if (options.clipCache.empty()) {
         options.clipCache = options.out / ".cache";
-    }
-    if (const char* password = std::getenv("LARK_SPEECH_ARCHIVE_PASSWORD");
-        password && options.archivePassword.empty()) {
-        options.archivePassword = password;
     }
     auto start = std::chrono::steady_clock::now();
     options.progress = [&](const std::string& text) {

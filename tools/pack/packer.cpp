@@ -2,8 +2,10 @@
 
 #include "matcher.h"
 #include "platform/assets/bundle_archive.h"
+#include "platform/desktop/recogniser_phrases.h"
 #include "raster.h"
 #include "situations.h"
+#include "synth/synth.h"
 #include "voice.h"
 #include "zip_writer.h"
 
@@ -31,6 +33,7 @@ namespace {
 constexpr std::string_view kPlatform = "Android";
 constexpr std::string_view kDictionaryArchive = "jaJP_langDicGx_n40c_R2.dicL";
 constexpr std::string_view kRecordDate = "2026/12/01 0:00:00";
+constexpr std::string_view kAlarmTune = "B_02_アラーム";
 constexpr int kIconSize = 256;
 constexpr int kPortraitWidth = 720;
 constexpr int kPortraitHeight = 1080;
@@ -38,7 +41,7 @@ constexpr int kBackgroundWidth = 1080;
 constexpr int kBackgroundHeight = 1920;
 constexpr int kPreviewSize = 512;
 // Bumped when clips made by an older packer must be made again.
-constexpr std::string_view kClipRecipe = "clip-v1";
+constexpr std::string_view kClipRecipe = "clip-v2";
 
 std::string ReadText(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -79,7 +82,6 @@ struct Character {
     fs::path folder;
     std::string shown;
     Json record;
-    VoicePreset voice;
     std::set<std::string> faces;
     std::set<std::string> motions;
     bool shipped = false;
@@ -107,7 +109,7 @@ struct Bundle {
 struct ClipJob {
     std::string name;
     std::string speak;
-    const VoicePreset* voice = nullptr;
+    std::string voice;
     int lengthMs = 0;
     std::string key;
     std::string wav;
@@ -139,6 +141,7 @@ public:
             return r_;
         }
         MakeClips();
+        CheckNewsClips();
         if (!r_.faults.empty()) {
             return r_;
         }
@@ -150,6 +153,7 @@ public:
         BuildNews();
         BuildServerFiles();
         MakePictures();
+        MakeSounds();
         if (!r_.faults.empty()) {
             return r_;
         }
@@ -161,7 +165,11 @@ private:
     // --- reading -------------------------------------------------------------------------------
 
     void Fail(const std::string& where, const std::string& what) { r_.faults.push_back({where, what}); }
-    void Warn(const std::string& where, const std::string& what) { r_.warnings.push_back({where, what}); }
+    void Warn(const std::string& where, const std::string& what) {
+        if (warned_.insert(where + "\n" + what).second) {
+            r_.warnings.push_back({where, what});
+        }
+    }
     void Say(const std::string& text) {
         if (o_.progress) {
             o_.progress(text);
@@ -206,19 +214,32 @@ private:
             }
             c.shipped = json->value("shipped", false);
             c.onSelectLine = json->value("onSelectLine", "");
+            // Lines may cue only the faces and motions the character declares, and each of those
+            // must be a clip of its rig.
             for (const auto& f : (*json)["faces"]) {
                 c.faces.insert(f.get<std::string>());
             }
             for (const auto& m : (*json)["motions"]) {
                 c.motions.insert(m.get<std::string>());
             }
-            const auto& v = (*json)["voice"];
-            c.voice.language = v.value("language", "ja");
-            c.voice.halfTones = v.value("halfTones", 0.0);
-            c.voice.allPass = v.value("allPass", 0.55);
-            c.voice.speed = v.value("speed", 1.0);
-            c.voice.gainDb = v.value("gainDb", -6.0);
-            voiceFiles_[c.id] = v;
+            auto rigPath = c.folder / "model" / "model.json";
+            if (fs::exists(rigPath)) {
+                if (auto rig = ReadJson(rigPath)) {
+                    std::set<std::string> clips;
+                    for (const auto& clip : (*rig)["clips"]) {
+                        clips.insert(clip.value("name", ""));
+                    }
+                    for (const auto* names : {&c.faces, &c.motions}) {
+                        for (const auto& name : *names) {
+                            if (!clips.contains(name)) {
+                                Fail(Shown(rigPath),
+                                     "missing animation name: the rig has no clip '" + name + "'");
+                            }
+                        }
+                    }
+                }
+            }
+            voiceFiles_[c.id] = (*json)["voice"];
             static const char* kFields[] = {"characterID",
                                             "characterName",
                                             "actorName",
@@ -452,7 +473,15 @@ private:
             }
             for (const auto& p : i["phrases"]) {
                 std::string error;
-                if (!PatternCompiles(p.value("keyword", ""), error)) {
+                auto pattern = p.value("keyword", "");
+                // The recognised text is lower-cased before matching, so such a pattern never matches.
+                if (std::any_of(pattern.begin(), pattern.end(),
+                                [](char ch) { return ch >= 'A' && ch <= 'Z'; }) &&
+                    pattern.find('\\') == std::string::npos) {
+                    Fail(where, "intent '" + key + "': the pattern '" + pattern +
+                                    "' has capital letters and never matches");
+                }
+                if (!PatternCompiles(pattern, error)) {
                     Fail(where, "intent '" + key + "': the pattern '" + p.value("keyword", "") +
                                     "' does not compile (" + error + ")");
                 }
@@ -473,6 +502,11 @@ private:
             for (const char* language : {"ja", "en"}) {
                 for (const auto& sample : i["samples"][language]) {
                     auto text = Matcher::Spoken(sample.get<std::string>());
+                    if (std::string_view(language) == "ja" &&
+                        !desktop::KanaToPhones(Matcher::Reading(sample.get<std::string>()))) {
+                        Fail(where, "the sample \"" + sample.get<std::string>() +
+                                        "\" needs a reading in kana for the recogniser (text《よみ》)");
+                    }
                     auto found = matcher.LookUp(text);
                     if (found != key) {
                         Fail(where, "the sample \"" + text + "\" of intent '" + key + "' reaches '" +
@@ -605,6 +639,13 @@ private:
     }
 
     void MakeClips() {
+        readings_ = ReadText(o_.assets / "speech" / "readings.dicL");
+        try {
+            (void)Json::parse(readings_);
+        } catch (const std::exception& e) {
+            Fail("assets/speech/readings.dicL", std::string("not valid JSON: ") + e.what());
+            return;
+        }
         std::vector<ClipJob> jobs;
         for (const auto& c : characters_) {
             for (const auto& file : c.files) {
@@ -617,11 +658,12 @@ private:
                         ClipJob job;
                         job.name = ClipName(c.id, line.id, i);
                         job.speak = p.reading.empty() ? p.text : p.reading;
-                        job.voice = &c.voice;
+                        job.voice = voiceFiles_[c.id].dump();
                         job.lengthMs = p.lengthMs;
-                        job.key = Hash128::Of(std::string(kClipRecipe) + "\n" + voiceFiles_[c.id].dump() +
-                                              "\n" + job.speak + "\n" + std::to_string(job.lengthMs))
-                                      .ToHex();
+                        job.key =
+                            Hash128::Of(std::string(kClipRecipe) + "\n" + voiceFiles_[c.id].dump() + "\n" +
+                                        readings_ + "\n" + job.speak + "\n" + std::to_string(job.lengthMs))
+                                .ToHex();
                         jobs.push_back(std::move(job));
                     }
                 }
@@ -640,8 +682,8 @@ private:
                     if (fs::exists(cached)) {
                         job.wav = ReadText(cached);
                     } else {
-                        auto pcm = TrimAndLevel(Speak(job.speak, *job.voice, o_.clipCache / "scratch"),
-                                                job.lengthMs);
+                        auto pcm = TrimAndLevel(
+                            Speak(job.speak, job.voice, readings_, o_.clipCache / "scratch"), job.lengthMs);
                         job.wav = EncodeWav(pcm);
                         auto scratch = cached.string() + ".part" + std::to_string(i);
                         std::ofstream(scratch, std::ios::binary) << job.wav;
@@ -665,6 +707,23 @@ private:
         }
         r_.clipsMade = made;
         r_.clipsReused = int(jobs.size()) - made;
+    }
+
+    // A recorded news item plays a clip of the character that reads it.
+    void CheckNewsClips() {
+        if (!o_.recordClips) {
+            return;
+        }
+        for (const auto& [language, index] : news_) {
+            for (const auto& name : index["fileNames"]) {
+                auto path = o_.assets / "news" / language / name.get<std::string>();
+                auto item = Json::parse(ReadText(path));
+                auto type = Lower(item.value("type", ""));
+                if (type == "voice" && !clips_.contains(item.value("wavName", ""))) {
+                    Fail(Shown(path), "missing clip '" + item.value("wavName", "") + "'");
+                }
+            }
+        }
     }
 
     void RunParallel(const std::function<void()>& work) {
@@ -842,36 +901,32 @@ private:
         bool shipped = c.shipped && file.target == c.record.value("defaultLive2DBundleName", "");
         auto& bundle = NewBundle(name, "Live2D", shipped);
         auto& extra = NewBundle(name + "_extra", "Live2D", false);
-        std::vector<std::pair<AssetType, std::string>> refs;
-        auto addFolder = [&](const fs::path& folder, const std::string& prefix) {
-            std::vector<fs::path> files;
-            for (const auto& entry : fs::recursive_directory_iterator(folder, ignore_)) {
-                if (entry.is_regular_file()) {
-                    files.push_back(entry.path());
-                }
-            }
-            std::sort(files.begin(), files.end());
-            for (const auto& path : files) {
-                auto assetName = prefix + path.lexically_relative(folder).generic_string();
-                auto ext = path.extension().string();
-                AssetType type = ext == ".svg"    ? AssetType::Picture
-                                 : ext == ".json" ? AssetType::Motion
-                                                  : AssetType::Binary;
-                if (assetName == "model/model.json") {
-                    continue;
-                }
-                bundle.assets.push_back({type, assetName, ReadText(path), {}});
-                refs.emplace_back(type, assetName);
-            }
-        };
+        // The rig's own pictures are shared by its costumes; a costume's picture of the same name
+        // takes its place. Every picture keeps its file name, as the rig names it.
         auto costumeName = file.target.substr(file.target.find('.') + 1);
         auto modelFolder = c.folder / "model";
         auto costumeFolder = c.folder / "costumes" / costumeName;
         if (!fs::exists(costumeFolder)) {
             Warn(Shown(costumeFolder), "the costume has no layers yet; the bundle carries no pictures");
         }
-        addFolder(modelFolder, "model/");
-        addFolder(costumeFolder, "costume/");
+        std::map<std::string, fs::path> files;
+        for (const auto& folder : {modelFolder, costumeFolder}) {
+            for (const auto& entry : fs::recursive_directory_iterator(folder, ignore_)) {
+                auto name = entry.path().lexically_relative(folder).generic_string();
+                if (entry.is_regular_file() && name != "model.json") {
+                    files[name] = entry.path();
+                }
+            }
+        }
+        std::vector<std::pair<AssetType, std::string>> refs;
+        for (const auto& [assetName, path] : files) {
+            auto ext = path.extension().string();
+            AssetType type = ext == ".svg"    ? AssetType::Picture
+                             : ext == ".json" ? AssetType::Motion
+                                              : AssetType::Binary;
+            bundle.assets.push_back({type, assetName, ReadText(path), {}});
+            refs.emplace_back(type, assetName);
+        }
         auto rig = ReadText(modelFolder / "model.json");
         if (rig.empty()) {
             Warn(Shown(modelFolder / "model.json"), "the rig is missing; an empty model stands in");
@@ -915,8 +970,14 @@ private:
             auto folder = PictureFolder(item.value("characterID", ""));
             auto icon = item.value("iconName", "");
             if (!icon.empty()) {
+                // A background's or costume's icon can stand in for itself by the picture it shows.
+                fs::path stand = type == 5   ? BackgroundSource(BundleForm(id))
+                                 : type == 2 ? o_.assets / "images" / "previews" /
+                                                   (item.value("live2dImgName", "") + ".svg")
+                                             : fs::path();
                 pictures_.push_back({"server/ImageContents/ItemImages/" + folder + "/" + icon + ".png",
-                                     o_.assets / "images" / "items" / (icon + ".svg"), kIconSize, kIconSize});
+                                     o_.assets / "images" / "items" / (icon + ".svg"), kIconSize, kIconSize,
+                                     stand});
             }
             if (type == 2 && !item.value("live2dImgName", "").empty()) {
                 pictures_.push_back(
@@ -1010,9 +1071,9 @@ private:
             auto onSelect = c.record.value("onSelectVoiceName", "");
             auto onSelectStem = fs::path(onSelect).stem().string();
             pictures_.push_back({"shipped/resources/Character/" + c.id + "/" + iconStem + ".png",
-                                 c.folder / "icon.svg", kIconSize, kIconSize});
+                                 c.folder / "icon.svg", kIconSize, kIconSize, c.folder / "portrait.svg"});
             pictures_.push_back({"server/ImageContents/CharacterImages/" + PictureFolder(c.id) + "/" + icon,
-                                 c.folder / "icon.svg", kIconSize, kIconSize});
+                                 c.folder / "icon.svg", kIconSize, kIconSize, c.folder / "portrait.svg"});
             pictures_.push_back({"shipped/resources/Character/" + c.id + "/" + portrait + ".png",
                                  c.folder / "portrait.svg", kPortraitWidth, kPortraitHeight});
             pictures_.push_back(
@@ -1043,17 +1104,20 @@ private:
         }
         pictures_.push_back({"shipped/resources/Backgrounds/all_f_bg_basic.png",
                              BackgroundSource("all_f_bg_basic"), kBackgroundWidth, kBackgroundHeight});
-        for (const char* language : {"ja", "en"}) {
-            Json phrases = {{"language", language}, {"phrases", Json::array()}};
+        // The recogniser's phrase lists: every sample utterance, "TEXT<TAB>READING" a line.
+        for (auto [language, locale] : {std::pair{"ja", "ja-JP"}, std::pair{"en", "en-US"}}) {
+            std::string list = "# Sample utterances of the talk data's intents\n";
+            std::set<std::string> seen;
             for (const auto& intent : talk_["intents"]) {
                 for (const auto& sample : intent["samples"][language]) {
                     auto raw = sample.get<std::string>();
-                    phrases["phrases"].push_back({{"text", Matcher::Spoken(raw)},
-                                                  {"reading", Matcher::Reading(raw)},
-                                                  {"intent", intent["keyword"]}});
+                    auto line = Matcher::Spoken(raw) + "\t" + Matcher::Reading(raw) + "\n";
+                    if (seen.insert(line).second) {
+                        list += line;
+                    }
                 }
             }
-            Put(std::string("shipped/resources/Recogniser/phrases_") + language + ".json", phrases.dump(2));
+            Put(std::string("shipped/resources/Recogniser/") + locale + ".phrases", list);
         }
     }
 
@@ -1100,8 +1164,12 @@ private:
                         {"googlePlayURL", ""},
                         {"appStoreURL", ""}};
         Put("server/ApplicationVersion_New.json", version.dump(2));
-        for (const auto& entry : fs::directory_iterator(o_.assets / "help", ignore_)) {
-            Put("server/Help/" + entry.path().filename().string(), ReadText(entry.path()));
+        // The application's web site: the help screen opens its how-to, terms and privacy pages.
+        for (const auto& entry : fs::recursive_directory_iterator(o_.assets / "site", ignore_)) {
+            if (entry.is_regular_file()) {
+                Put("server/site/" + entry.path().lexically_relative(o_.assets / "site").generic_string(),
+                    ReadText(entry.path()));
+            }
         }
     }
 
@@ -1112,6 +1180,7 @@ private:
         fs::path source;
         int width;
         int height;
+        fs::path fallback = {};  // drawn instead while the picture of its own is missing
     };
 
     void MakePictures() {
@@ -1122,6 +1191,9 @@ private:
             for (std::size_t i = next++; i < pictures_.size(); i = next++) {
                 const auto& job = pictures_[i];
                 std::string svg = ReadText(job.source);
+                if (svg.empty() && !job.fallback.empty()) {
+                    svg = ReadText(job.fallback);
+                }
                 if (svg.empty()) {
                     std::lock_guard guard(lock);
                     Warn(Shown(job.source), "the picture is missing; a plain placeholder stands in");
@@ -1152,6 +1224,55 @@ private:
         for (std::size_t i = 0; i < pictures_.size(); ++i) {
             if (!results[i].empty()) {
                 files_[pictures_[i].out] = std::move(results[i]);
+            }
+        }
+    }
+
+    // The sound effects, jingles and tunes, rendered from their sources by the synthesiser. The
+    // alarm tune is the resource the ringing screen names; the others lie under Sounds/.
+    void MakeSounds() {
+        std::vector<fs::path> sources;
+        for (const auto& entry : fs::directory_iterator(o_.assets / "sounds", ignore_)) {
+            if (entry.path().extension() == ".json") {
+                sources.push_back(entry.path());
+            }
+        }
+        std::sort(sources.begin(), sources.end());
+        if (std::none_of(sources.begin(), sources.end(),
+                         [](const fs::path& p) { return p.stem().string() == kAlarmTune; })) {
+            Fail("assets/sounds", "missing the alarm tune '" + std::string(kAlarmTune) + ".json'");
+        }
+        std::vector<std::string> results(sources.size());
+        std::atomic<std::size_t> next{0};
+        std::mutex lock;
+        auto work = [&] {
+            for (std::size_t i = next++; i < sources.size(); i = next++) {
+                auto source = ReadText(sources[i]);
+                auto cached = o_.clipCache / "sounds" / (Hash128::Of("synth-v1\n" + source).ToHex() + ".wav");
+                try {
+                    if (fs::exists(cached)) {
+                        results[i] = ReadText(cached);
+                    } else {
+                        results[i] = synth::EncodeWav(synth::Render(source));
+                        fs::create_directories(cached.parent_path());
+                        auto scratch = cached.string() + ".part" + std::to_string(i);
+                        std::ofstream(scratch, std::ios::binary) << results[i];
+                        fs::rename(scratch, cached);
+                    }
+                } catch (const std::exception& e) {
+                    std::lock_guard guard(lock);
+                    Fail(Shown(sources[i]), e.what());
+                }
+            }
+        };
+        Say("sounds " + std::to_string(sources.size()));
+        RunParallel(work);
+        for (std::size_t i = 0; i < sources.size(); ++i) {
+            auto stem = sources[i].stem().string();
+            auto out = stem == kAlarmTune ? "shipped/resources/" + stem + ".wav"
+                                          : "shipped/resources/Sounds/" + stem + ".wav";
+            if (!results[i].empty()) {
+                files_[out] = std::move(results[i]);
             }
         }
     }
@@ -1202,6 +1323,7 @@ private:
     Options o_;
     Result r_;
     std::error_code ignore_;
+    std::set<std::string> warned_;
     std::vector<Character> characters_;
     std::map<std::string, Json> voiceFiles_;
     Json appSettings_;
@@ -1213,6 +1335,7 @@ private:
     std::map<std::string, std::string> csv_;
     std::map<std::string, Json> news_;
     std::map<std::string, std::string> clips_;
+    std::string readings_;
     std::map<std::string, Bundle> bundles_;
     std::map<std::string, std::string> files_;
     std::vector<PictureJob> pictures_;
@@ -1222,6 +1345,23 @@ private:
 
 Result Pack(const Options& options) {
     return Packer(options).Run();
+}
+
+std::string SettingFromFile(const std::filesystem::path& file, const std::string& key) {
+    auto trim = [](const std::string& text) {
+        auto begin = text.find_first_not_of(" \t\r");
+        auto end = text.find_last_not_of(" \t\r");
+        return begin == std::string::npos ? std::string() : text.substr(begin, end - begin + 1);
+    };
+    std::istringstream in(ReadText(file));
+    for (std::string line; std::getline(in, line);) {
+        line = line.substr(0, line.find('#'));
+        auto equals = line.find('=');
+        if (equals != std::string::npos && trim(line.substr(0, equals)) == key) {
+            return trim(line.substr(equals + 1));
+        }
+    }
+    return {};
 }
 
 }  // namespace lark::pack

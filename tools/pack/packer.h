@@ -36,4 +36,7 @@ struct Result {
 
 Result Pack(const Options& options);
 
+// The value of "key = value" in a settings file ("#" starts a comment); empty when it is not set.
+std::string SettingFromFile(const std::filesystem::path& file, const std::string& key);
+
 }  // namespace lark::pack

@@ -1,69 +1,24 @@
 #include "voice.h"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "platform/core/error.h"
+#include "platform/desktop/speech_synthesiser.h"
+
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
-#include <cstring>
-#include <fstream>
-#include <sstream>
+#include <memory>
 #include <stdexcept>
-
-extern char** environ;
+#include <thread>
 
 namespace lark::pack {
 
 namespace {
 
-constexpr const char* kOpenJTalk = "/usr/bin/open_jtalk";
-constexpr const char* kDictionary = "/var/lib/mecab/dic/open-jtalk/naist-jdic";
-constexpr const char* kJapaneseVoice =
-    "/usr/share/hts-voice/nitech-jp-atr503-m001/nitech_jp_atr503_m001.htsvoice";
-constexpr const char* kFlite = "/usr/bin/flite";
 constexpr double kSilence = 0.02;  // of full scale: quieter than this counts as silence at the ends
 constexpr double kPeak = 0.89;     // -1 dBFS
 constexpr int kKeepMs = 30;        // kept around the voiced part so that onsets are not clipped
 constexpr int kHalvedRate = 48000;
-
-std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-// Runs a program without a shell, standard input from a file; gives its exit status.
-int Run(const std::vector<std::string>& args, const std::filesystem::path& input) {
-    std::vector<char*> argv;
-    for (const auto& a : args) {
-        argv.push_back(const_cast<char*>(a.c_str()));
-    }
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) {
-        return -1;
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::string Number(double value) {
-    std::ostringstream out;
-    out << value;
-    return out.str();
-}
 
 void PutLe(std::string& out, std::uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) {
@@ -81,44 +36,43 @@ std::uint32_t GetLe(const std::string& in, std::size_t at, int bytes) {
 
 }  // namespace
 
-Pcm Speak(const std::string& text, const VoicePreset& preset, const std::filesystem::path& scratchFolder) {
-    static std::atomic<unsigned> counter{0};
-    std::filesystem::create_directories(scratchFolder);
-    auto stem = scratchFolder / ("speak_" + std::to_string(getpid()) + "_" + std::to_string(counter++));
-    auto input = stem.string() + ".txt";
-    auto output = stem.string() + ".wav";
-    {
-        std::ofstream(input, std::ios::binary) << text << "\n";
+Pcm Speak(const std::string& text, const std::string& presetJson, const std::string& readingsJson,
+          const std::filesystem::path& scratchFolder) {
+    std::vector<desktop::ReadingEntry> entries;
+    if (!readingsJson.empty()) {
+        for (const auto& entry :
+             nlohmann::json::parse(readingsJson).value("entries", nlohmann::json::array())) {
+            entries.push_back({entry.value("midashi", ""), entry.value("yomi", "")});
+        }
     }
-    std::vector<std::string> args;
-    if (preset.language == "en") {
-        args = {kFlite, "-voice", preset.englishVoice, "-f", input, "-o", output};
-    } else {
-        args = {kOpenJTalk,
-                "-x",
-                kDictionary,
-                "-m",
-                kJapaneseVoice,
-                "-fm",
-                Number(preset.halfTones),
-                "-a",
-                Number(preset.allPass),
-                "-r",
-                Number(preset.speed),
-                "-g",
-                Number(preset.gainDb),
-                "-ow",
-                output};
+    // One synthesiser per worker: each keeps its scratch files apart.
+    thread_local std::unique_ptr<desktop::SpeechSynthesiser> synthesiser;
+    if (!synthesiser) {
+        auto id = std::hash<std::thread::id>{}(std::this_thread::get_id());
+        synthesiser = std::make_unique<desktop::SpeechSynthesiser>(scratchFolder / std::to_string(id));
     }
-    int status = Run(args, input);
-    std::string bytes = ReadFile(output);
-    std::filesystem::remove(input);
-    std::filesystem::remove(output);
-    if (status != 0 || bytes.empty()) {
-        throw std::runtime_error(std::string("the speech engine (") + args[0] + ") could not speak \"" +
-                                 text + "\" (exit " + std::to_string(status) + ")");
+    try {
+        auto speech = synthesiser->Synthesise(text, desktop::ParseVoicePreset(presetJson), true, entries);
+        const auto& clip = speech.clip;
+        Pcm pcm;
+        pcm.sampleRate = clip.rate;
+        int channels = std::max(1, clip.channels);
+        pcm.samples.reserve(clip.samples.size() / channels);
+        for (std::size_t i = 0; i + channels <= clip.samples.size(); i += channels) {
+            float mixed = 0;
+            for (int c = 0; c < channels; ++c) {
+                mixed += clip.samples[i + c];
+            }
+            pcm.samples.push_back(
+                static_cast<std::int16_t>(std::clamp(mixed / channels, -1.0f, 1.0f) * 32767));
+        }
+        if (pcm.samples.empty()) {
+            throw std::runtime_error("the speech engine gave no sound");
+        }
+        return pcm;
+    } catch (const std::exception& e) {
+        throw std::runtime_error("the speech engine could not speak \"" + text + "\": " + e.what());
     }
-    return DecodeWav(bytes);
 }
 
 Pcm TrimAndLevel(Pcm pcm, int lengthMs) {

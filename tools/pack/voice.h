@@ -8,16 +8,6 @@
 
 namespace lark::pack {
 
-// A character's voice, as the speech engine takes it. Written into the character's voice file.
-struct VoicePreset {
-    std::string language = "ja";  // "ja" speaks through Open JTalk, "en" through flite
-    double halfTones = 0;         // pitch shift
-    double allPass = 0.55;        // the voice's brightness
-    double speed = 1.0;
-    double gainDb = -6;
-    std::string englishVoice = "slt";
-};
-
 struct Pcm {
     int sampleRate = 0;
     std::vector<std::int16_t> samples;  // mono
@@ -25,11 +15,14 @@ struct Pcm {
     double Seconds() const { return sampleRate ? double(samples.size()) / sampleRate : 0; }
 };
 
-// Speaks text (one line; the engine cuts long text, so callers keep phrases short). Throws
-// std::runtime_error naming the engine and the text when it fails.
-Pcm Speak(const std::string& text, const VoicePreset& preset, const std::filesystem::path& scratchFolder);
+// Speaks text with a voice preset (the JSON of a character's voice file) through the
+// application's own speech engine. Throws std::runtime_error naming the text when it fails.
+// readingsJson is the shared list of readings ({"entries": [{"midashi", "yomi"}]}), so that
+// recorded clips say names the way the engine does at run time.
+Pcm Speak(const std::string& text, const std::string& presetJson, const std::string& readingsJson,
+          const std::filesystem::path& scratchFolder);
 
-// Cuts the silence at both ends, halves a 48 kHz rate, brings the peak to a fixed level, and,
+// Cuts any silence left at both ends, halves a 48 kHz rate, brings the peak to a fixed level, and,
 // when lengthMs is set, pads with silence or cuts to exactly that length.
 Pcm TrimAndLevel(Pcm pcm, int lengthMs);
 

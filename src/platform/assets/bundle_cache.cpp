@@ -59,6 +59,10 @@ BundleArchive BundleCache::Store(std::string_view bundleName, const Hash128& has
         throw BundleError("bundle cache: cannot make " + folder->string() + " (" + ec.message() + ")");
     }
     auto target = *folder / (hash.ToHex() + std::string(kExtension));
+    if (auto cached = Load(bundleName, hash)) {
+        // Already cached and sound: keep the file and its place in the order of versions.
+        return *cached;
+    }
     auto scratch = ScratchPath(target);
     {
         std::ofstream out(scratch, std::ios::binary | std::ios::trunc);

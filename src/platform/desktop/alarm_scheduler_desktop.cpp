@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <limits>
+#include <nlohmann/json.hpp>
 
 #include "platform/core/error.h"
 #include "platform/desktop/alarm_scheduler_posix.h"
@@ -84,6 +86,80 @@ int DesktopAlarmScheduler::GetNextAlarm() {
         std::fprintf(stderr, "lark: cannot read the alarm store: %s\n", error.what());
         return device::kNoAlarm;
     }
+}
+
+namespace {
+
+// {"alarmID":id,"year":...,"second":...} of a Unix time in local time.
+std::string LocalRecord(int id, std::int64_t unixSeconds) {
+    std::time_t time = static_cast<std::time_t>(unixSeconds);
+    std::tm parts{};
+    if (!localtime_r(&time, &parts)) {
+        return {};
+    }
+    return nlohmann::ordered_json{
+        {"alarmID", id},         {"year", parts.tm_year + 1900}, {"month", parts.tm_mon + 1},
+        {"day", parts.tm_mday},  {"hour", parts.tm_hour},        {"minute", parts.tm_min},
+        {"second", parts.tm_sec}}
+        .dump();
+}
+
+nlohmann::json ReadRecords(const std::filesystem::path& file) {
+    auto records = nlohmann::json::parse(posix::ReadFile(file).value_or("{}"), nullptr, false);
+    return records.is_object() ? records : nlohmann::json::object();
+}
+
+}  // namespace
+
+void DesktopAlarmScheduler::SaveAlarmRecord(int alarmId, std::string_view value) {
+    std::lock_guard lock(daemonMutex_);
+    try {
+        auto records = ReadRecords(RecordsFile());
+        records[std::to_string(alarmId)] = std::string(value);
+        posix::WriteFileAtomically(RecordsFile(), records.dump() + "\n");
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "lark: cannot keep the alarm record %d: %s\n", alarmId, error.what());
+    }
+}
+
+std::string DesktopAlarmScheduler::LoadAlarmRecord(int alarmId) {
+    {
+        std::lock_guard lock(daemonMutex_);
+        auto records = ReadRecords(RecordsFile());
+        if (auto it = records.find(std::to_string(alarmId)); it != records.end() && it->is_string()) {
+            return it->get<std::string>();
+        }
+    }
+    try {
+        auto contents = store_.Load();
+        if (const auto* ring = contents.Find(alarmId)) {
+            return LocalRecord(alarmId, ring->at);
+        }
+    } catch (const std::exception&) {
+    }
+    return {};
+}
+
+void DesktopAlarmScheduler::DeleteAlarmRecord(int alarmId) {
+    std::lock_guard lock(daemonMutex_);
+    try {
+        auto records = ReadRecords(RecordsFile());
+        if (records.erase(std::to_string(alarmId)) > 0) {
+            posix::WriteFileAtomically(RecordsFile(), records.dump() + "\n");
+        }
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "lark: cannot delete the alarm record %d: %s\n", alarmId, error.what());
+    }
+}
+
+std::string DesktopAlarmScheduler::LastBootRecord() {
+    // /proc/stat: "btime SECONDS", the Unix time the system started.
+    auto stat = posix::ReadFile("/proc/stat").value_or("");
+    auto at = stat.find("\nbtime ");
+    if (at == std::string::npos) {
+        return {};
+    }
+    return LocalRecord(-1, std::atoll(stat.c_str() + at + 7));
 }
 
 bool DesktopAlarmScheduler::EnsureDaemon() {

@@ -35,6 +35,10 @@ public:
     void SetAlarm(int alarmId, int seconds) override;
     void CancelAlarm(int alarmId) override;
     int GetNextAlarm() override;
+    void SaveAlarmRecord(int alarmId, std::string_view value) override;
+    std::string LoadAlarmRecord(int alarmId) override;
+    void DeleteAlarmRecord(int alarmId) override;
+    std::string LastBootRecord() override;
 
     // Starts lark-alarmd when a ring is stored and no daemon runs. True when one runs afterwards
     // or none is needed.
@@ -43,6 +47,7 @@ public:
 private:
     void Watch(std::stop_token stop);
     std::int64_t CurrentSecond() const;
+    std::filesystem::path RecordsFile() const { return options_.dataDir / "alarm-records.json"; }
 
     device::Clock& clock_;
     AlarmSchedulerOptions options_;

@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstddef>
+#include <cstdio>
 #include <cstring>
 #include <system_error>
 #include <thread>
@@ -30,15 +32,32 @@ constexpr std::size_t kMaxLine = 64 * 1024;
     throw std::system_error(errno, std::generic_category(), what);
 }
 
-bool FillAddress(const std::filesystem::path& path, sockaddr_un& address) {
+// A path that does not fit in a socket address becomes a name in the abstract namespace, derived
+// from the path, so that every program finds the same one. Such a socket has no file to guard
+// it, so the peer check of the listener is what keeps other users out.
+socklen_t FillAddress(const std::filesystem::path& path, sockaddr_un& address) {
     std::memset(&address, 0, sizeof address);
     address.sun_family = AF_UNIX;
     const std::string& text = path.native();
-    if (text.size() >= sizeof address.sun_path) {
-        return false;
+    if (text.size() < sizeof address.sun_path) {
+        std::memcpy(address.sun_path, text.c_str(), text.size() + 1);
+        return sizeof address;
     }
-    std::memcpy(address.sun_path, text.c_str(), text.size() + 1);
-    return true;
+    constexpr std::uint64_t kFnvOffset = 14695981039346656037ull;
+    constexpr std::uint64_t kFnvPrime = 1099511628211ull;
+    std::uint64_t hash = kFnvOffset;
+    for (unsigned char c : text) {
+        hash = (hash ^ c) * kFnvPrime;
+    }
+    char name[64];
+    int length = std::snprintf(name, sizeof name, "lark-%u-%016llx", static_cast<unsigned>(::getuid()),
+                               static_cast<unsigned long long>(hash));
+    std::memcpy(address.sun_path + 1, name, static_cast<std::size_t>(length));
+    return static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + length);
+}
+
+bool IsAbstract(const sockaddr_un& address) {
+    return address.sun_path[0] == '\0';
 }
 
 }  // namespace
@@ -195,18 +214,17 @@ std::optional<int> RecordLock::Holder(const std::filesystem::path& path) {
 
 UniqueFd ListenLocal(const std::filesystem::path& path) {
     sockaddr_un address;
-    if (!FillAddress(path, address)) {
-        errno = ENAMETOOLONG;
-        ThrowErrno("socket path too long: " + path.string());
-    }
+    socklen_t length = FillAddress(path, address);
     UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
     if (!fd) {
         ThrowErrno("cannot make a socket");
     }
-    ::unlink(path.c_str());
+    if (!IsAbstract(address)) {
+        ::unlink(path.c_str());
+    }
     // The socket file is born private: no other user may even connect.
     mode_t old = ::umask(0177);
-    int bound = ::bind(fd.Get(), reinterpret_cast<sockaddr*>(&address), sizeof address);
+    int bound = ::bind(fd.Get(), reinterpret_cast<sockaddr*>(&address), length);
     ::umask(old);
     if (bound != 0 || ::listen(fd.Get(), SOMAXCONN) != 0) {
         ThrowErrno("cannot listen on " + path.string());
@@ -216,16 +234,14 @@ UniqueFd ListenLocal(const std::filesystem::path& path) {
 
 UniqueFd ConnectLocal(const std::filesystem::path& path) {
     sockaddr_un address;
-    if (!FillAddress(path, address)) {
-        return {};
-    }
+    socklen_t length = FillAddress(path, address);
     UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
     if (!fd) {
         return {};
     }
     int result;
     do {
-        result = ::connect(fd.Get(), reinterpret_cast<sockaddr*>(&address), sizeof address);
+        result = ::connect(fd.Get(), reinterpret_cast<sockaddr*>(&address), length);
     } while (result != 0 && errno == EINTR);
     if (result != 0 || !PeerIsSameUser(fd.Get())) {
         return {};
@@ -336,7 +352,7 @@ ChildProcess::ChildProcess(const Options& options) {
     posix_spawnattr_setsigdefault(&attributes, &all);
     posix_spawnattr_setsigmask(&attributes, &none);
     short flags = POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK;
-    if (options.newSession) {
+    if (options.detached) {
         flags |= POSIX_SPAWN_SETSID;
     }
     posix_spawnattr_setflags(&attributes, flags);

@@ -1,5 +1,5 @@
 #pragma once
-// Small POSIX helpers shared by the alarm scheduler, the single-instance rule and lark-alarmd:
+// Small POSIX pieces shared by the alarm scheduler, the single-instance rule and lark-alarmd:
 // owned descriptors, atomic file writes, locks and one-line messages over a local socket.
 #include <chrono>
 #include <filesystem>
@@ -90,7 +90,7 @@ public:
         std::vector<std::string> arguments;  // the program first
         // Variables to set (or replace) in the child's environment.
         std::vector<std::pair<std::string, std::string>> environment;
-        bool newSession = false;
+        bool detached = false;  // in a process group of its own (setsid), so it outlives us
         bool stdinFromDevNull = true;
     };
     // Throws std::system_error when the program cannot be started.

@@ -44,20 +44,26 @@ void AudioOutput::SetClip(device::SourceId source, device::ClipHandle clip) {
 
 void AudioOutput::Play(device::SourceId source) {
     mixer.Play(source);
-    EnsureDevice();
+    EnsureDevice(false);
 }
 
 void AudioOutput::Resume(device::SourceId source) {
     mixer.Resume(source);
-    EnsureDevice();
+    EnsureDevice(false);
 }
 
-void AudioOutput::EnsureDevice() {
-    std::lock_guard lock(deviceMutex);
+void AudioOutput::EnsureDevice(bool retry) {
+    // While the supervisor is looking for a device, a frame goes on without waiting for it.
+    std::unique_lock lock(deviceMutex, std::defer_lock);
+    if (retry) {
+        lock.lock();
+    } else if (!lock.try_lock()) {
+        return;
+    }
     if (device.load() != 0)
         return;
     auto now = clock.Monotonic();
-    if (attempted && now - lastAttempt < kRetryEvery)
+    if (attempted && (!retry || now - lastAttempt < kRetryEvery))
         return;
     if (attempted)
         SdlAudioUse::Rescan();
@@ -93,12 +99,14 @@ void AudioOutput::EnsureDevice() {
 
 void AudioOutput::CloseDevice() {
     std::lock_guard lock(deviceMutex);
-    auto id = device.exchange(0);
+    auto id = device.load();
     if (id == 0)
         return;
     SDL_CloseAudioDevice(id);
     SdlAudioUse::DeviceClosed();
     attempted = false;
+    // Only now, so that whoever sees no device can open one at once.
+    device.store(0);
 }
 
 void AudioOutput::Supervise(std::stop_token stop) {
@@ -117,7 +125,7 @@ void AudioOutput::Supervise(std::stop_token stop) {
             // Keep time without a device, then look for one now and then.
             auto frames = std::chrono::duration<double>(elapsed).count() * mixer.OutputRate();
             mixer.Advance(static_cast<int>(frames));
-            EnsureDevice();
+            EnsureDevice(true);
         } else if (!playing && now - silentSince >= kReleaseAfter) {
             CloseDevice();
         }

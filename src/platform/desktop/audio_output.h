@@ -47,7 +47,9 @@ public:
     void Fill(float* out, int frames) { mixer.Mix(out, frames); }
 
 private:
-    void EnsureDevice();
+    // `retry`: also after a failed attempt, starting SDL's audio afresh; only the supervisor does
+    // that, so that a frame never waits for a rescan.
+    void EnsureDevice(bool retry);
     void CloseDevice();
     void Supervise(std::stop_token stop);
 

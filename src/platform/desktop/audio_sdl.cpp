@@ -64,7 +64,12 @@ float ToFloat(const std::uint8_t* p, SDL_AudioFormat format) {
 SdlAudioUse::SdlAudioUse() {
     std::lock_guard lock(subsystemMutex);
     ++users;
-    ready = InitLocked();
+    InitLocked();
+}
+
+bool SdlAudioUse::Ready() const {
+    std::lock_guard lock(subsystemMutex);
+    return initialised;
 }
 
 SdlAudioUse::~SdlAudioUse() {

@@ -15,8 +15,8 @@ public:
     ~SdlAudioUse();
     SdlAudioUse(const SdlAudioUse&) = delete;
     SdlAudioUse& operator=(const SdlAudioUse&) = delete;
-    // False when SDL has no audio driver at all.
-    bool Ready() const { return ready; }
+    // False while SDL has no audio driver at all (a rescan may find one).
+    bool Ready() const;
 
     // Counts the devices open, so that a rescan never pulls one from under its owner.
     static void DeviceOpened();
@@ -27,9 +27,6 @@ public:
     // SDL keeps per-thread state (its error text) for threads it did not make; a worker of ours
     // that has called SDL gives it back with this before it ends.
     static void ForgetThread();
-
-private:
-    bool ready = false;
 };
 
 // Decodes a RIFF WAVE file (PCM of 8 to 32 bits, float, ADPCM, mu-law, A-law). Throws NativeError.

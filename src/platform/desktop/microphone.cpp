@@ -30,6 +30,10 @@ MicrophoneCapture::MicrophoneCapture(const std::string& name, int rate, Sink sin
     want.userdata = this;
     SDL_AudioSpec have{};
     device = SDL_OpenAudioDevice(name.empty() ? nullptr : name.c_str(), 1, &want, &have, 0);
+    if (device == 0) {
+        SdlAudioUse::Rescan();
+        device = SDL_OpenAudioDevice(name.empty() ? nullptr : name.c_str(), 1, &want, &have, 0);
+    }
     if (device == 0)
         throw NativeError(std::string("no microphone could be opened: ") + SDL_GetError());
     SdlAudioUse::DeviceOpened();

@@ -11,6 +11,7 @@ namespace lark::desktop {
 namespace {
 
 constexpr int kBusyTimeoutMs = 2000;
+constexpr auto kRetryInterval = std::chrono::seconds(1);
 
 struct Statement {
     Statement(sqlite3* db, const char* sql) {
@@ -204,25 +205,34 @@ void SqlitePreferences::Commit() {
     if (pending_.empty() && !pendingDeleteAll_) {
         return;
     }
+    auto now = std::chrono::steady_clock::now();
+    if (failing_ && now < nextTry_) {
+        return;
+    }
     sqlite3* db = db_.get();
     auto fail = [&](const char* what) {
         std::string message = "Preferences: could not save to " + file_.string() + " (" + what +
                               "): " + ErrorOf(db) + "; the changes are kept and tried again";
         Execute(db, "ROLLBACK");
-        throw NativeError(message);
+        bool first = !failing_;
+        failing_ = true;
+        nextTry_ = now + kRetryInterval;
+        if (first) {
+            throw NativeError(message);
+        }
     };
     if (!Execute(db, "BEGIN IMMEDIATE")) {
-        fail("begin");
+        return fail("begin");
     }
     if (pendingDeleteAll_ && !Execute(db, "DELETE FROM prefs")) {
-        fail("delete all");
+        return fail("delete all");
     }
     Statement upsert(db,
                      "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
                      "ON CONFLICT(key) DO UPDATE SET value = excluded.value");
     Statement remove(db, "DELETE FROM prefs WHERE key = ?1");
     if (!upsert.statement || !remove.statement) {
-        fail("prepare");
+        return fail("prepare");
     }
     for (const auto& [key, value] : pending_) {
         sqlite3_stmt* statement = value ? upsert.statement : remove.statement;
@@ -239,14 +249,15 @@ void SqlitePreferences::Commit() {
             }
         }
         if (sqlite3_step(statement) != SQLITE_DONE) {
-            fail("write");
+            return fail("write");
         }
     }
     if (!Execute(db, "COMMIT")) {
-        fail("commit");
+        return fail("commit");
     }
     pending_.clear();
     pendingDeleteAll_ = false;
+    failing_ = false;
 }
 
 }  // namespace lark::desktop

@@ -2,8 +2,9 @@
 // Preferences in prefs.db, an SQLite file with the table prefs(key TEXT PRIMARY KEY, value) holding
 // integers, reals and texts. Everything is read into memory at the start; Commit writes one
 // frame's changes in a single transaction, so that a kill at any moment keeps either all of them or
-// none. A damaged file is set aside, never overwritten; a full disk is reported and the changes
-// wait for the next commit.
+// none. A damaged file is set aside, never overwritten; a full disk is reported once and the
+// changes wait, readable, until a later commit succeeds.
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -56,6 +57,9 @@ private:
     // Changes since the last commit: a value, or nothing for a deletion.
     std::map<std::string, std::optional<Value>, std::less<>> pending_;
     bool pendingDeleteAll_ = false;
+    // While commits fail, one report is enough; they are tried again now and then.
+    bool failing_ = false;
+    std::chrono::steady_clock::time_point nextTry_;
     std::optional<std::filesystem::path> setAside_;
 };
 

@@ -113,11 +113,26 @@ struct DesktopRecogniser::Decoder {
                              list[i].text.c_str());
                 continue;
             }
-            auto word = prefix + "p" + std::to_string(i);
-            if (ps_add_word(ps, word.c_str(), phones->c_str(), FALSE) < 0)
-                continue;
-            phrases[word] = list[i].text;
-            words.push_back(word);
+            std::vector<std::string> spellings{*phones};
+            if (japanese) {
+                // Japanese e and u lie between two English vowels; let either be heard.
+                auto other = " " + *phones + " ";
+                for (auto [from, to] : {std::pair{" EH ", " EY "}, std::pair{" UW ", " UH "}}) {
+                    for (auto at = other.find(from); at != std::string::npos; at = other.find(from, at + 1)) {
+                        other.replace(at, 4, to);
+                    }
+                }
+                other = other.substr(1, other.size() - 2);
+                if (other != *phones)
+                    spellings.push_back(other);
+            }
+            for (std::size_t k = 0; k < spellings.size(); ++k) {
+                auto word = prefix + "p" + std::to_string(i) + "_" + std::to_string(k);
+                if (ps_add_word(ps, word.c_str(), spellings[k].c_str(), FALSE) < 0)
+                    continue;
+                phrases[word] = list[i].text;
+                words.push_back(word);
+            }
         }
         if (words.empty())
             throw NativeError("no phrase of the list for " + newLocale + " can be recognised");

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <vector>
@@ -47,12 +48,19 @@ bool IsRingRecord(const std::string& text) {
 
 std::unique_ptr<SingleInstance> SingleInstance::Claim(const std::filesystem::path& dataDir,
                                                       std::optional<std::string> ring) {
+    if (!ring) {
+        if (const char* variable = std::getenv(protocol::kAlarmRingVariable)) {
+            ring = variable;
+        }
+    }
+    // Programs that Lark starts must not take the ring for their own.
+    ::unsetenv(protocol::kAlarmRingVariable);
     posix::EnsurePrivateDirectory(dataDir);
     auto socket = dataDir / alarms::kLarkSocketFile;
     if (auto lock = posix::FileLock::TryAcquire(dataDir / alarms::kLarkLockFile)) {
         auto listener = posix::ListenLocal(socket);
-        return std::unique_ptr<SingleInstance>(
-            new SingleInstance(dataDir, std::move(*lock), std::move(listener), std::move(ring)));
+        return std::make_unique<SingleInstance>(dataDir, Claimed(std::move(*lock), std::move(listener)),
+                                                std::move(ring));
     }
     auto fd = ConnectWithRetry(socket);
     std::string errand = ring && IsRingRecord(*ring) ? protocol::Ring(*ring) : std::string(protocol::kRaise);
@@ -64,11 +72,11 @@ std::unique_ptr<SingleInstance> SingleInstance::Claim(const std::filesystem::pat
     return nullptr;
 }
 
-SingleInstance::SingleInstance(std::filesystem::path dataDir, posix::FileLock lock, posix::UniqueFd listener,
+SingleInstance::SingleInstance(std::filesystem::path dataDir, Claimed claimed,
                                std::optional<std::string> ring)
     : dataDir_(std::move(dataDir)),
-      lock_(std::move(lock)),
-      listener_(std::move(listener)),
+      lock_(std::move(claimed.lock)),
+      listener_(std::move(claimed.listener)),
       wake_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)),
       pendingRing_(std::move(ring)) {}
 

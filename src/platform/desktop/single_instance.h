@@ -23,8 +23,9 @@ namespace lark::desktop {
 class SingleInstance {
 public:
     // Becomes the Lark of the folder, or hands over to the running one and answers null; main then
-    // ends at once. ring is the text given with --alarm-ring, if any: the running Lark gets it, or,
-    // when this one goes on, Listen posts it before anything else.
+    // ends at once. ring is the text given with --alarm-ring, if any, or else the one in
+    // LARK_ALARM_RING (which is then removed from the environment, so call this before starting
+    // threads): the running Lark gets it, or, when this one goes on, Listen posts it first.
     static std::unique_ptr<SingleInstance> Claim(const std::filesystem::path& dataDir,
                                                  std::optional<std::string> ring);
     ~SingleInstance();
@@ -35,9 +36,18 @@ public:
     // raise runs on the listener's thread whenever the window should be restored and raised.
     void Listen(device::MessageSink& messages, std::function<void()> raise);
 
+    // Made only by Claim.
+    struct Claimed {
+        posix::FileLock lock;
+        posix::UniqueFd listener;
+
+    private:
+        Claimed(posix::FileLock l, posix::UniqueFd f) : lock(std::move(l)), listener(std::move(f)) {}
+        friend class SingleInstance;
+    };
+    SingleInstance(std::filesystem::path dataDir, Claimed claimed, std::optional<std::string> ring);
+
 private:
-    SingleInstance(std::filesystem::path dataDir, posix::FileLock lock, posix::UniqueFd listener,
-                   std::optional<std::string> ring);
     void Serve(std::stop_token stop, device::MessageSink& messages, const std::function<void()>& raise);
 
     std::filesystem::path dataDir_;

@@ -6,7 +6,9 @@
 
 namespace lark::desktop::protocol {
 
-// With this argument lark-alarmd starts Lark for a due ring: --alarm-ring '{"alarmID":2,...}'.
+// lark-alarmd starts Lark for a due ring with the ring's record in this variable, so that Lark's
+// command line stays as the user would type it. --alarm-ring RECORD does the same by hand.
+inline constexpr char kAlarmRingVariable[] = "LARK_ALARM_RING";
 inline constexpr char kAlarmRingArgument[] = "--alarm-ring";
 
 inline constexpr std::string_view kRaise = "raise";

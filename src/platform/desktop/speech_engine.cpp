@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -48,6 +49,51 @@ void FetchLocalFile(const std::string& url, const std::filesystem::path& destina
 }
 }  // namespace
 
+FetchFile WebFetch(device::Web& web, device::Clock& clock) {
+    return [&web, &clock](const std::string& url, const std::filesystem::path& destination,
+                          const std::function<void(std::int64_t, std::int64_t)>& progress,
+                          std::stop_token stop) {
+        using namespace std::chrono_literals;
+        constexpr auto kPoll = 100ms;
+        auto request = web.Download(url, destination);
+        auto report = [&] {
+            std::int64_t total = 0;
+            if (auto length = request->Header("Content-Length"))
+                total = std::strtoll(length->c_str(), nullptr, 10);
+            progress(static_cast<std::int64_t>(request->BytesReceived()), total);
+        };
+        while (!request->IsDone()) {
+            if (stop.stop_requested()) {
+                request->Cancel();
+                throw NativeError("the download of " + url + " was stopped");
+            }
+            clock.SleepFor(kPoll, stop);
+            report();
+        }
+        if (request->Failed())
+            throw NativeError("the download of " + url + " failed: " + request->Error());
+        report();
+    };
+}
+
+std::map<std::string, std::string> ParseReadingList(const std::string& text) {
+    if (auto entries = DesktopUserDictionary::Parse(text))
+        return *entries;
+    std::map<std::string, std::string> entries;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        auto comma = line.find(',');
+        if (line.empty() || line.front() == '#' || comma == std::string::npos)
+            continue;
+        ReadingEntry entry{line.substr(0, comma), line.substr(comma + 1)};
+        if (!OpenJTalk::EntryLine(entry).empty())
+            entries[entry.midashi] = entry.yomi;
+    }
+    return entries;
+}
+
 std::uint32_t FileCrc32(const std::filesystem::path& path) {
     static const auto table = [] {
         std::array<std::uint32_t, 256> t{};
@@ -81,6 +127,9 @@ DesktopSpeechEngine::DesktopSpeechEngine(device::MessageSink& sink, device::Cloc
       synthesiser(setup.privatePath / ".speech", setup.tools) {
     if (!setup.fetch)
         setup.fetch = FetchLocalFile;
+    // Answers of an earlier run that nobody collected.
+    std::error_code error;
+    std::filesystem::remove_all(setup.privatePath / "tts", error);
     std::filesystem::create_directories(setup.privatePath / "tts");
     synthesisWorker = std::jthread([this](std::stop_token stop) {
         SynthesisLoop(stop);
@@ -125,11 +174,10 @@ void DesktopSpeechEngine::Restart(const std::string& data, const std::string& di
                          data.c_str(), error.what());
         }
     }
-    auto readings =
-        DesktopUserDictionary::Parse(ReadFile(setup.privatePath / std::filesystem::path(dic).filename()));
+    auto readings = ParseReadingList(ReadFile(setup.privatePath / std::filesystem::path(dic).filename()));
     std::lock_guard lock(mutex);
     preset = next;
-    characterReadings = readings.value_or(std::map<std::string, std::string>{});
+    characterReadings = std::move(readings);
     ++restarts;
 }
 

@@ -3,8 +3,9 @@
 // voice preset (".voiceL") and list of readings (".dicL") from its speech data; the user
 // dictionary; and the download of speech data, checked, decrypted and unpacked.
 //
-// A ".dicL" file is a list of readings in the user dictionary's JSON form,
-// {"data":[{"midashi":"ひのこ","yomi":"ひ＾のこ"}]}; the user's own entries win over it.
+// A ".dicL" file is a list of readings, either in the user dictionary's JSON form,
+// {"data":[{"midashi":"ひのこ","yomi":"ひ＾のこ"}]}, or as lines "ひのこ,ヒ＾ノコ" with "#" for
+// comments; the user's own entries win over it.
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -21,6 +22,7 @@
 #include "platform/device/clock.h"
 #include "platform/device/messages.h"
 #include "platform/device/speech_engine.h"
+#include "platform/device/web.h"
 
 namespace lark::desktop {
 
@@ -29,6 +31,9 @@ namespace lark::desktop {
 using FetchFile = std::function<void(
     const std::string& url, const std::filesystem::path& destination,
     const std::function<void(std::int64_t received, std::int64_t total)>& progress, std::stop_token stop)>;
+
+// Speech data through the device's web client (http, https and file addresses).
+FetchFile WebFetch(device::Web& web, device::Clock& clock);
 
 struct SpeechEngineSetup {
     std::filesystem::path privatePath;
@@ -100,6 +105,9 @@ private:
     std::jthread synthesisWorker;
     std::jthread downloadWorker;
 };
+
+// The entries of a ".dicL" file; entries that are no reading are left out.
+std::map<std::string, std::string> ParseReadingList(const std::string& text);
 
 // CRC-32 (the ZIP polynomial) of a file; throws NativeError when it cannot be read.
 std::uint32_t FileCrc32(const std::filesystem::path& path);

@@ -42,6 +42,20 @@ VoicePreset ParseVoicePreset(const std::string& text) {
         j.speed = std::clamp(Number(*it, "speed", j.speed), kMinSpeed, kMaxSpeed);
         j.volume = std::clamp(Number(*it, "volume", j.volume), kMinVolume, kMaxVolume);
     }
+    // The flat form that the packing tool writes.
+    if (json.contains("halfTones") || json.contains("gainDb") || json.contains("englishVoice")) {
+        auto& j = preset.japanese;
+        j.halfTone = std::clamp(Number(json, "halfTones", j.halfTone), -kMaxHalfTones, kMaxHalfTones);
+        if (auto a = json.find("allPass"); a != json.end() && a->is_number())
+            j.allPass = std::clamp(a->get<double>(), 0.0, 1.0);
+        j.speed = std::clamp(Number(json, "speed", j.speed), kMinSpeed, kMaxSpeed);
+        j.volume = std::clamp(Number(json, "gainDb", j.volume), kMinVolume, kMaxVolume);
+        if (auto v = json.find("englishVoice"); v != json.end() && v->is_string()) {
+            auto name = v->get<std::string>();
+            if (std::find(kFliteVoices.begin(), kFliteVoices.end(), name) != kFliteVoices.end())
+                preset.english.voice = name;
+        }
+    }
     if (auto it = json.find("english"); it != json.end() && it->is_object()) {
         auto& e = preset.english;
         if (auto v = it->find("voice"); v != it->end() && v->is_string()) {

@@ -2,6 +2,8 @@
 // A character's voice preset, the ".voiceL" file of its speech data, as JSON:
 //   {"japanese": {"halfTone": 6, "allPass": 0.50, "speed": 1.0, "volume": -6},
 //    "english":  {"voice": "slt", "pitch": 170, "stretch": 1.0}}
+// or flat, as the packing tool writes it:
+//   {"halfTones": 6, "allPass": 0.5, "speed": 1.0, "gainDb": -6, "englishVoice": "slt"}
 // Every key may be left out. The Japanese voice is one speaker, shifted by `halfTone` semitones
 // with the all-pass constant `allPass` (the voice's own when left out), `speed` times as fast and
 // `volume` dB loud. The English voice is one of flite's, at a mean pitch in Hz (0: its own) and

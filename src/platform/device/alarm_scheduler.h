@@ -4,6 +4,7 @@
 //   object "AlarmReceiver", method "OnAlarmReceive", argument {"alarmID":2,"remainingDuration":0}
 // where remainingDuration is the seconds from the delivery to the ring's instant (0 or less).
 #include <climits>
+#include <string>
 #include <string_view>
 
 namespace lark::device {
@@ -26,6 +27,15 @@ public:
     // Seconds from the start of the current second to the soonest ring not yet delivered, or
     // kNoAlarm. Never throws: a store that cannot be read answers kNoAlarm.
     virtual int GetNextAlarm() = 0;
+
+    // The development path's records kept beside the scheduler. LoadAlarmRecord answers the JSON
+    // {"alarmID":2,"year":2026,"month":12,"day":29,"hour":7,"minute":0,"second":0}: the text last
+    // saved for that id, or else the local time of its stored ring, or "" when there is neither.
+    virtual void SaveAlarmRecord(int alarmId, std::string_view value) = 0;
+    virtual std::string LoadAlarmRecord(int alarmId) = 0;
+    virtual void DeleteAlarmRecord(int alarmId) = 0;
+    // The local time the system last started, as the same record with alarmID -1; "" when unknown.
+    virtual std::string LastBootRecord() = 0;
 };
 
 }  // namespace lark::device

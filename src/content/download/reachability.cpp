@@ -1,0 +1,24 @@
+#include "content/download/reachability.h"
+
+#include "content/content_device.h"
+#include "content/s3.h"
+
+namespace lark::content {
+
+ReachabilityCheck::ReachabilityCheck() {
+    try {
+        request_ = WebClient().Get(S3::DUMMY());
+    } catch (const std::exception&) {
+        request_ = nullptr;
+    }
+}
+
+bool ReachabilityCheck::IsCompleted() const {
+    return !request_ || request_->IsDone();
+}
+
+bool ReachabilityCheck::IsConnected() const {
+    return request_ && request_->IsDone() && !request_->Failed();
+}
+
+}  // namespace lark::content

@@ -1,0 +1,24 @@
+#pragma once
+// Small builders for the foundation's layouts: a canvas over the screen, placed rectangles,
+// panels, labels and buttons in the foundation's look.
+#include <string>
+
+#include "platform/core/geometry.h"
+#include "platform/scene/scene_object.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+
+namespace lark::foundation::build {
+
+// A root canvas covering the screen, scaled from 1080 x 1920, at a sorting order.
+SceneObject& OverlayCanvas(SceneObject& object, int sortingOrder);
+// A child rectangle centred on its parent's point (fractions) with an offset and a size.
+SceneObject& Place(SceneObject& parent, std::string name, Vec2 anchor, Vec2 offset, Vec2 size);
+// A child that fills its parent.
+SceneObject& Fill(SceneObject& parent, std::string name);
+ui::Image& RoundedPanel(SceneObject& object, Colour colour, float corner);
+ui::Text& Label(SceneObject& object, std::string text, float size,
+                ui::TextAnchor alignment = ui::TextAnchor::MiddleCenter, Colour colour = kWhite);
+
+}  // namespace lark::foundation::build
