@@ -81,12 +81,15 @@ TEST_F(PackRefusals, RefusesBadContentNamingTheFileAndTheFault) {
         {"a missing translation", "characters/c003/lines/function.lines",
          "| Good night. The stars are beautiful again tonight. |", "|  |",
          "c003/lines/function.lines:", "missing translation"},
-        {"a missing animation name", "characters/c001/lines/function.lines", "face=sleepy motion=sleep",
-         "face=yawning motion=sleep", "c001/lines/function.lines:", "missing animation name: face 'yawning'"},
+        {"a missing animation name", "characters/c001/lines/function.lines",
+         "face=05_sleepy motion=M_fall_asleep", "face=yawning motion=M_fall_asleep",
+         "c001/lines/function.lines:", "missing animation name: face 'yawning'"},
+        {"a face the rig lacks", "characters/c003/character.json", "\"07_wink\"", "\"08_grin\"",
+         "c003/model/model.json", "missing animation name: the rig has no clip '08_grin'"},
         {"a duplicate id", "characters/c001/lines/alarm_basic.lines", "al6 |", "al5 |",
          "c001/lines/alarm_basic.lines:", "duplicate id 'al5'"},
-        {"a chain that loops", "characters/c001/lines/function.lines", "face=wink\n",
-         "face=wink next=boot3\n", "c001/lines/function.lines:", "a chain that loops"},
+        {"a chain that loops", "characters/c001/lines/function.lines", "face=07_wink\n",
+         "face=07_wink next=boot3\n", "c001/lines/function.lines:", "a chain that loops"},
         {"a chain to nowhere", "characters/c001/lines/freetalk.lines", "next=c_sw", "next=c_nowhere",
          "c001/lines/freetalk.lines:", "missing line 'c_nowhere'"},
         {"a pattern that does not compile", "talk/intents.json", "\"keyword\": \"timer\"",
@@ -117,6 +120,7 @@ TEST_F(PackRefusals, RefusesBadContentNamingTheFileAndTheFault) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         fs::remove_all(root / "assets");
+        fs::remove_all(root / "out");
         fs::copy(LARK_ASSETS_DIR, root / "assets", fs::copy_options::recursive);
         Replace(c.file, c.from, c.to);
         auto result = Run(c.withClips);

@@ -268,7 +268,8 @@ TEST_F(PackedTree, ShippedBundlesAreTheServersAndStartTheFirstCharacterOffline) 
                              "LanguageSelect/Format.csv", "NGWords/names.csv", "Licences/licences.json",
                              "Backgrounds/all_f_bg_basic.png", "Character/c001/c001_icon.png",
                              "Character/c001/c001_portrait.png", "Character/c001/c001_onselect.wav",
-                             "Recogniser/ja-JP.phrases", "Recogniser/en-US.phrases", "VoiceIndex.json"}) {
+                             "Recogniser/ja-JP.phrases", "Recogniser/en-US.phrases", "VoiceIndex.json",
+                             "B_02_アラーム.wav", "Sounds/jingle_timer.wav", "Sounds/se_ok.wav"}) {
         EXPECT_TRUE(fs::is_regular_file(shipped / "resources" / file)) << file;
     }
 }

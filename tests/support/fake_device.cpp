@@ -128,6 +128,9 @@ device::Device FakeDevice::Assemble() {
     device.audio = &audio;
     device.streamVolume = &streamVolume;
     device.recogniser = &recogniser;
+    device.speechEngine = speechEngine;
+    device.wavPlayer = wavPlayer;
+    device.userDictionary = userDictionary;
     return device;
 }
 

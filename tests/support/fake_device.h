@@ -111,6 +111,10 @@ struct FakeDevice {
     FakeRecogniser recogniser{messages};
     // When set, requests go here instead of the table of `web` (a real client, for end-to-end tests).
     device::Web* realWeb = nullptr;
+    // Services a test brings itself, since they need a folder of their own; none by default.
+    device::SpeechEngine* speechEngine = nullptr;
+    device::WavPlayer* wavPlayer = nullptr;
+    device::UserDictionary* userDictionary = nullptr;
 
     // The device as the runtime sees it.
     device::Device Assemble();

@@ -2,7 +2,7 @@
 // What voice lines read of the rest of the application: the user's profile, the subtitle and menu
 // languages, the timer and stopwatch on show, and the accent registration of the user's name.
 // The application installs the real facts at start; tests install their own. Without them a line
-// speaks with an empty profile, Japanese subtitles and no timer.
+// reads the stored profile and settings, with no timer or stopwatch on show.
 #include <array>
 #include <optional>
 #include <string>
@@ -42,13 +42,18 @@ public:
     virtual std::optional<std::array<int, 3>> StopwatchShown() = 0;
     // Registers the reading of the name with its pitch accent in the speech engine's dictionary.
     virtual void ApplyAccent(const std::string& userName, const std::string& suffix, int accentIndex) = 0;
+    // The honorific as spoken: "Kun" gives "くん", "Sama" "さま", "Chan" "ちゃん", "San" "さん";
+    // any other text stays as it is.
+    virtual std::string JapaneseSuffix(const std::string& englishSuffix);
     // The snooze minutes of the alarm that rings now.
     virtual int RepeatAlarmMinutes() { return 0; }
+    // The costume the character wears (its bundle name); "" when unknown.
+    virtual std::string ActiveCostume() { return {}; }
     // The culture of the device for dates ("ja-JP", "en-US").
     virtual std::string CultureName() { return "ja-JP"; }
 };
 
-// The installed facts, or a quiet default. Main thread.
+// The installed facts, or the application's own (the stored profile and settings). Main thread.
 LineFacts& Facts();
 // Installs the facts for this run (null restores the default); the caller keeps them alive.
 void SetFacts(LineFacts* facts);
