@@ -1093,6 +1093,14 @@ private:
             index["names"].push_back(onSelectStem);
         }
         Put("shipped/resources/VoiceIndex.json", index.dump(2));
+        // The logos and the interface's icons ship as they are drawn: the application draws SVG.
+        for (const auto& entry : fs::recursive_directory_iterator(o_.assets / "images", ignore_)) {
+            auto relative = entry.path().lexically_relative(o_.assets / "images").generic_string();
+            auto top = relative.substr(0, relative.find('/'));
+            if (entry.is_regular_file() && top != "items" && top != "previews" && top != "news") {
+                Put("shipped/resources/Images/" + relative, ReadText(entry.path()));
+            }
+        }
         Put("shipped/resources/Localization/main.csv", csv_["main"]);
         Put("shipped/resources/Localization/itemData.csv", csv_["itemData"]);
         Put("shipped/resources/Localization/serifu.csv", csv_["serifu"]);
