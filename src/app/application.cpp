@@ -1,6 +1,7 @@
 #include "app/application.h"
 
 #include "app/welcome.h"
+#include "foundation/startup/startup.h"
 #include "platform/assets/bundles.h"
 #include "platform/assets/resources.h"
 #include "platform/desktop/audio_sdl.h"
@@ -11,7 +12,8 @@ namespace lark::app {
 
 std::map<std::string, SceneBuilder> SceneTable() {
     return {
-        {kFirstScene, BuildWelcome},
+        {kFirstScene, foundation::BuildStartupScene},
+        {"Welcome", BuildWelcome},
     };
 }
 
@@ -34,10 +36,11 @@ std::unique_ptr<Runtime> MakeRuntime(const device::Device& device, std::uint32_t
     ui::InstallUi(*runtime);
     ui::EventSystem::Of(*runtime).background = ui::theme::kNight;
     assets::Resources::Of(*runtime).SetRoot(shipped);
-    assets::Bundles::Of(*runtime).SetAudioDecoder([](std::span<const std::byte> bytes, const std::string& name) {
-        const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
-        return std::make_shared<const device::AudioClip>(desktop::DecodeWav({data, bytes.size()}, name));
-    });
+    assets::Bundles::Of(*runtime).SetAudioDecoder(
+        [](std::span<const std::byte> bytes, const std::string& name) {
+            const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+            return std::make_shared<const device::AudioClip>(desktop::DecodeWav({data, bytes.size()}, name));
+        });
     return runtime;
 }
 

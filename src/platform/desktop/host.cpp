@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QSocketNotifier>
 #include <QTimer>
+#include <atomic>
 #include <csignal>
 
 #include "platform/desktop/system_clock.h"
@@ -43,6 +44,7 @@ struct Host::Impl {
     QtTextMeasure text;
     std::unique_ptr<DesktopSystem> system;
     device::MessageQueue messages;
+    std::atomic<Window*> window{nullptr};
 };
 
 Host::Host(int& argc, char** argv, SystemFacts facts) : impl_(std::make_unique<Impl>()) {
@@ -68,6 +70,7 @@ Host::~Host() {
 
 int Host::Run(Runtime& runtime, std::optional<Vec2> windowSize) {
     Window window(runtime, *pictures_, nullptr);
+    impl_->window = &window;
     ui::EventSystem::Of(runtime).SetPresenter([&window](const ui::DrawList& list) { window.Present(list); });
     window.resize(windowSize ? QSize(static_cast<int>(windowSize->x), static_cast<int>(windowSize->y))
                              : FittingSize(QGuiApplication::primaryScreen()));
@@ -117,7 +120,22 @@ int Host::Run(Runtime& runtime, std::optional<Vec2> windowSize) {
         runtime.Frame();
     }
     ui::EventSystem::Of(runtime).SetPresenter({});
+    impl_->window = nullptr;
     return status;
+}
+
+void Host::Raise() {
+    Impl* impl = impl_.get();
+    QMetaObject::invokeMethod(
+        impl->application.get(),
+        [impl] {
+            if (Window* window = impl->window.load()) {
+                window->showNormal();
+                window->raise();
+                window->requestActivate();
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 }  // namespace lark::desktop
