@@ -3,6 +3,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <QClipboard>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSocketNotifier>
@@ -45,6 +46,7 @@ struct Host::Impl {
     std::unique_ptr<DesktopSystem> system;
     device::MessageQueue messages;
     std::atomic<Window*> window{nullptr};
+    int paints = 0;
 };
 
 Host::Host(int& argc, char** argv, SystemFacts facts) : impl_(std::make_unique<Impl>()) {
@@ -99,8 +101,16 @@ int Host::Run(Runtime& runtime, std::optional<Vec2> windowSize) {
     timer.setTimerType(Qt::PreciseTimer);
     int rate = runtime.TargetFrameRate();
     timer.setInterval(1000 / rate);
+    std::string clipboard;
     QObject::connect(&timer, &QTimer::timeout, [&] {
         runtime.Frame();
+        // Text copied in a field goes to the system's clipboard too.
+        if (runtime.Input().clipboard != clipboard) {
+            clipboard = runtime.Input().clipboard;
+            if (QClipboard* system = QGuiApplication::clipboard()) {
+                system->setText(QString::fromStdString(clipboard));
+            }
+        }
         if (runtime.HasQuit()) {
             QGuiApplication::quit();
             return;
@@ -121,7 +131,12 @@ int Host::Run(Runtime& runtime, std::optional<Vec2> windowSize) {
     }
     ui::EventSystem::Of(runtime).SetPresenter({});
     impl_->window = nullptr;
+    impl_->paints = window.Paints();
     return status;
+}
+
+int Host::Paints() const {
+    return impl_->paints;
 }
 
 void Host::Raise() {

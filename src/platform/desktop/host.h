@@ -36,6 +36,8 @@ public:
     int Run(Runtime& runtime, std::optional<Vec2> windowSize);
     // Restores and raises the window; callable from any thread (a second Lark asks for it).
     void Raise();
+    // How often the window was painted during the last Run.
+    int Paints() const;
 
 private:
     struct Impl;
