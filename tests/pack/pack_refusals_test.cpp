@@ -83,6 +83,8 @@ TEST_F(PackRefusals, RefusesBadContentNamingTheFileAndTheFault) {
          "c003/lines/function.lines:", "missing translation"},
         {"a missing animation name", "characters/c001/lines/function.lines", "face=sleepy motion=sleep",
          "face=yawning motion=sleep", "c001/lines/function.lines:", "missing animation name: face 'yawning'"},
+        {"a face the rig lacks", "characters/c003/character.json", "\"wink\"", "\"grin\"",
+         "c003/model/model.json", "missing animation name: the rig has no clip 'grin'"},
         {"a duplicate id", "characters/c001/lines/alarm_basic.lines", "al6 |", "al5 |",
          "c001/lines/alarm_basic.lines:", "duplicate id 'al5'"},
         {"a chain that loops", "characters/c001/lines/function.lines", "face=wink\n",
@@ -117,6 +119,7 @@ TEST_F(PackRefusals, RefusesBadContentNamingTheFileAndTheFault) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         fs::remove_all(root / "assets");
+        fs::remove_all(root / "out");
         fs::copy(LARK_ASSETS_DIR, root / "assets", fs::copy_options::recursive);
         Replace(c.file, c.from, c.to);
         auto result = Run(c.withClips);

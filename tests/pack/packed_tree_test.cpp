@@ -264,11 +264,13 @@ TEST_F(PackedTree, ShippedBundlesAreTheServersAndStartTheFirstCharacterOffline) 
         EXPECT_EQ(bytes,
                   Read(kPacked / "server" / "AssetBundles" / "Android" / kVersion / "c001" / kind / name));
     }
-    for (const char* file : {"Localization/main.csv", "Localization/itemData.csv", "Localization/serifu.csv",
-                             "LanguageSelect/Format.csv", "NGWords/names.csv", "Licences/licences.json",
-                             "Backgrounds/all_f_bg_basic.png", "Character/c001/c001_icon.png",
-                             "Character/c001/c001_portrait.png", "Character/c001/c001_onselect.wav",
-                             "Recogniser/ja-JP.phrases", "Recogniser/en-US.phrases", "VoiceIndex.json"}) {
+    for (const char* file :
+         {"Localization/main.csv", "Localization/itemData.csv", "Localization/serifu.csv",
+          "LanguageSelect/Format.csv", "NGWords/names.csv", "Licences/licences.json",
+          "Backgrounds/all_f_bg_basic.png", "Character/c001/c001_icon.png",
+          "Character/c001/c001_portrait.png", "Character/c001/c001_onselect.wav", "Recogniser/ja-JP.phrases",
+          "Recogniser/en-US.phrases", "VoiceIndex.json", "B_02_アラーム.wav", "Sounds/jingle_timer.wav",
+          "Sounds/se_ok.wav", "Images/logos/lark_logo.svg", "Images/logos/puppet_kit_logo.svg"}) {
         EXPECT_TRUE(fs::is_regular_file(shipped / "resources" / file)) << file;
     }
 }

@@ -76,6 +76,7 @@ TEST(ModelParse, RefusesBadFilesNamingTheFault) {
         {R"({"clips": [{"name": "c", "loop": true}]})", "a looping clip needs a duration"},
         {R"({"layers": [{"name": "m", "default": "gone"}]})", "unknown default clip \"gone\""},
         {R"({"parameters": [{"id": "P", "min": 1, "max": 0}]})", "parameter P"},
+        {R"({"clips": [{"name": "c", "loop": "yes"}]})", "model: file"},
     };
     for (const auto& c : cases) {
         try {
@@ -183,6 +184,13 @@ TEST_F(PuppetTest, LookTargetTurnsTheHeadAndReleasesIt) {
     puppet.StopLook();
     Run(2);
     EXPECT_NEAR(Value("Angle"), 0, 0.1);
+
+    // A screen that lets only the tilt follow, on another axis and twice as far.
+    puppet.SetLookParameters({{model.FindParameter("Tilt"), 20, LookAxis::Y}});
+    puppet.LookAt({50, 5});  // straight above the centre: Y = 0.5
+    Run(2);
+    EXPECT_NEAR(Value("Angle"), 0, 0.1);
+    EXPECT_NEAR(Value("Tilt"), 10, 0.1) << "clamped at the parameter's maximum";
 }
 
 TEST_F(PuppetTest, HitTestFindsTheFrontmostDrawnLayer) {

@@ -4,6 +4,9 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
+
+#include <fmt/format.h>
 
 #include "platform/puppet/puppet.h"
 
@@ -62,6 +65,53 @@ TEST(ShippedModels, EveryCharacterParsesAndEachCostumeHasItsBody) {
         EXPECT_EQ(costumes, 2);
     }
     EXPECT_GE(characters, 1);
+}
+
+// A layer is drawn into its part's rect, so a picture whose viewBox differs would be stretched.
+TEST(ShippedModels, EveryLayerPictureFillsExactlyItsPartsRect) {
+    int checked = 0;
+    for (const auto& entry : fs::directory_iterator(kCharacters)) {
+        const fs::path modelDir = entry.path() / "model";
+        if (!fs::exists(modelDir / "model.json")) {
+            continue;
+        }
+        const Model model = Model::Parse(Read(modelDir / "model.json"));
+        std::vector<fs::path> folders{modelDir};
+        for (const auto& costume : fs::directory_iterator(entry.path() / "costumes")) {
+            folders.push_back(costume.path());
+        }
+        for (const Part& part : model.Parts()) {
+            for (const fs::path& folder : folders) {
+                const fs::path file = folder / (part.picture + ".svg");
+                if (!part.Drawn() || !fs::exists(file)) {
+                    continue;
+                }
+                const std::string expected = fmt::format("viewBox=\"{:g} {:g} {:g} {:g}\"", part.rectX,
+                                                         part.rectY, part.rectWidth, part.rectHeight);
+                EXPECT_NE(Read(file).find(expected), std::string::npos)
+                    << file << " should have " << expected;
+                ++checked;
+            }
+        }
+    }
+    EXPECT_GT(checked, 60);
+}
+
+// The renderer ignores clipping, masks and filters; art that relies on them draws wrongly.
+TEST(ShippedArt, UsesNoClippingMasksOrFilters) {
+    const fs::path assets = kCharacters.parent_path();
+    int pictures = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(assets)) {
+        if (entry.path().extension() != ".svg") {
+            continue;
+        }
+        ++pictures;
+        const std::string text = Read(entry.path());
+        for (const char* unsupported : {"<clipPath", "<mask", "<filter", "clip-path=", "mask=", "filter="}) {
+            EXPECT_EQ(text.find(unsupported), std::string::npos) << entry.path() << ": " << unsupported;
+        }
+    }
+    EXPECT_GT(pictures, 100);
 }
 
 }  // namespace

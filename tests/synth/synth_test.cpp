@@ -84,6 +84,8 @@ TEST(Synth, RefusesBadSourcesNamingTheFault) {
          "longer than"},
         {R"({"instruments": {"s": {"sustain": 2}}, "tracks": [{"instrument": "s", "notes": "C4:1"}]})",
          "sustain = 2"},
+        {R"({"instruments": {"s": {"wave": 3}}, "tracks": [{"instrument": "s", "notes": "C4:1"}]})",
+         "sound:"},
     };
     for (const auto& c : cases) {
         try {

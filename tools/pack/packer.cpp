@@ -5,6 +5,7 @@
 #include "platform/desktop/recogniser_phrases.h"
 #include "raster.h"
 #include "situations.h"
+#include "synth/synth.h"
 #include "voice.h"
 #include "zip_writer.h"
 
@@ -32,6 +33,7 @@ namespace {
 constexpr std::string_view kPlatform = "Android";
 constexpr std::string_view kDictionaryArchive = "jaJP_langDicGx_n40c_R2.dicL";
 constexpr std::string_view kRecordDate = "2026/12/01 0:00:00";
+constexpr std::string_view kAlarmTune = "B_02_アラーム";
 constexpr int kIconSize = 256;
 constexpr int kPortraitWidth = 720;
 constexpr int kPortraitHeight = 1080;
@@ -151,6 +153,7 @@ public:
         BuildNews();
         BuildServerFiles();
         MakePictures();
+        MakeSounds();
         if (!r_.faults.empty()) {
             return r_;
         }
@@ -162,7 +165,11 @@ private:
     // --- reading -------------------------------------------------------------------------------
 
     void Fail(const std::string& where, const std::string& what) { r_.faults.push_back({where, what}); }
-    void Warn(const std::string& where, const std::string& what) { r_.warnings.push_back({where, what}); }
+    void Warn(const std::string& where, const std::string& what) {
+        if (warned_.insert(where + "\n" + what).second) {
+            r_.warnings.push_back({where, what});
+        }
+    }
     void Say(const std::string& text) {
         if (o_.progress) {
             o_.progress(text);
@@ -207,8 +214,8 @@ private:
             }
             c.shipped = json->value("shipped", false);
             c.onSelectLine = json->value("onSelectLine", "");
-            // Lines may cue only the faces and motions the character declares; each of those
-            // should be a clip of its rig.
+            // Lines may cue only the faces and motions the character declares, and each of those
+            // must be a clip of its rig.
             for (const auto& f : (*json)["faces"]) {
                 c.faces.insert(f.get<std::string>());
             }
@@ -225,7 +232,8 @@ private:
                     for (const auto* names : {&c.faces, &c.motions}) {
                         for (const auto& name : *names) {
                             if (!clips.contains(name)) {
-                                Warn(Shown(rigPath), "the rig has no clip '" + name + "' that the lines cue");
+                                Fail(Shown(rigPath),
+                                     "missing animation name: the rig has no clip '" + name + "'");
                             }
                         }
                     }
@@ -893,36 +901,32 @@ private:
         bool shipped = c.shipped && file.target == c.record.value("defaultLive2DBundleName", "");
         auto& bundle = NewBundle(name, "Live2D", shipped);
         auto& extra = NewBundle(name + "_extra", "Live2D", false);
-        std::vector<std::pair<AssetType, std::string>> refs;
-        auto addFolder = [&](const fs::path& folder, const std::string& prefix) {
-            std::vector<fs::path> files;
-            for (const auto& entry : fs::recursive_directory_iterator(folder, ignore_)) {
-                if (entry.is_regular_file()) {
-                    files.push_back(entry.path());
-                }
-            }
-            std::sort(files.begin(), files.end());
-            for (const auto& path : files) {
-                auto assetName = prefix + path.lexically_relative(folder).generic_string();
-                auto ext = path.extension().string();
-                AssetType type = ext == ".svg"    ? AssetType::Picture
-                                 : ext == ".json" ? AssetType::Motion
-                                                  : AssetType::Binary;
-                if (assetName == "model/model.json") {
-                    continue;
-                }
-                bundle.assets.push_back({type, assetName, ReadText(path), {}});
-                refs.emplace_back(type, assetName);
-            }
-        };
+        // The rig's own pictures are shared by its costumes; a costume's picture of the same name
+        // takes its place. Every picture keeps its file name, as the rig names it.
         auto costumeName = file.target.substr(file.target.find('.') + 1);
         auto modelFolder = c.folder / "model";
         auto costumeFolder = c.folder / "costumes" / costumeName;
         if (!fs::exists(costumeFolder)) {
             Warn(Shown(costumeFolder), "the costume has no layers yet; the bundle carries no pictures");
         }
-        addFolder(modelFolder, "model/");
-        addFolder(costumeFolder, "");
+        std::map<std::string, fs::path> files;
+        for (const auto& folder : {modelFolder, costumeFolder}) {
+            for (const auto& entry : fs::recursive_directory_iterator(folder, ignore_)) {
+                auto name = entry.path().lexically_relative(folder).generic_string();
+                if (entry.is_regular_file() && name != "model.json") {
+                    files[name] = entry.path();
+                }
+            }
+        }
+        std::vector<std::pair<AssetType, std::string>> refs;
+        for (const auto& [assetName, path] : files) {
+            auto ext = path.extension().string();
+            AssetType type = ext == ".svg"    ? AssetType::Picture
+                             : ext == ".json" ? AssetType::Motion
+                                              : AssetType::Binary;
+            bundle.assets.push_back({type, assetName, ReadText(path), {}});
+            refs.emplace_back(type, assetName);
+        }
         auto rig = ReadText(modelFolder / "model.json");
         if (rig.empty()) {
             Warn(Shown(modelFolder / "model.json"), "the rig is missing; an empty model stands in");
@@ -966,8 +970,14 @@ private:
             auto folder = PictureFolder(item.value("characterID", ""));
             auto icon = item.value("iconName", "");
             if (!icon.empty()) {
+                // A background's or costume's icon can stand in for itself by the picture it shows.
+                fs::path stand = type == 5   ? BackgroundSource(BundleForm(id))
+                                 : type == 2 ? o_.assets / "images" / "previews" /
+                                                   (item.value("live2dImgName", "") + ".svg")
+                                             : fs::path();
                 pictures_.push_back({"server/ImageContents/ItemImages/" + folder + "/" + icon + ".png",
-                                     o_.assets / "images" / "items" / (icon + ".svg"), kIconSize, kIconSize});
+                                     o_.assets / "images" / "items" / (icon + ".svg"), kIconSize, kIconSize,
+                                     stand});
             }
             if (type == 2 && !item.value("live2dImgName", "").empty()) {
                 pictures_.push_back(
@@ -1061,9 +1071,9 @@ private:
             auto onSelect = c.record.value("onSelectVoiceName", "");
             auto onSelectStem = fs::path(onSelect).stem().string();
             pictures_.push_back({"shipped/resources/Character/" + c.id + "/" + iconStem + ".png",
-                                 c.folder / "icon.svg", kIconSize, kIconSize});
+                                 c.folder / "icon.svg", kIconSize, kIconSize, c.folder / "portrait.svg"});
             pictures_.push_back({"server/ImageContents/CharacterImages/" + PictureFolder(c.id) + "/" + icon,
-                                 c.folder / "icon.svg", kIconSize, kIconSize});
+                                 c.folder / "icon.svg", kIconSize, kIconSize, c.folder / "portrait.svg"});
             pictures_.push_back({"shipped/resources/Character/" + c.id + "/" + portrait + ".png",
                                  c.folder / "portrait.svg", kPortraitWidth, kPortraitHeight});
             pictures_.push_back(
@@ -1083,6 +1093,14 @@ private:
             index["names"].push_back(onSelectStem);
         }
         Put("shipped/resources/VoiceIndex.json", index.dump(2));
+        // The logos and the interface's icons ship as they are drawn: the application draws SVG.
+        for (const auto& entry : fs::recursive_directory_iterator(o_.assets / "images", ignore_)) {
+            auto relative = entry.path().lexically_relative(o_.assets / "images").generic_string();
+            auto top = relative.substr(0, relative.find('/'));
+            if (entry.is_regular_file() && top != "items" && top != "previews" && top != "news") {
+                Put("shipped/resources/Images/" + relative, ReadText(entry.path()));
+            }
+        }
         Put("shipped/resources/Localization/main.csv", csv_["main"]);
         Put("shipped/resources/Localization/itemData.csv", csv_["itemData"]);
         Put("shipped/resources/Localization/serifu.csv", csv_["serifu"]);
@@ -1170,6 +1188,7 @@ private:
         fs::path source;
         int width;
         int height;
+        fs::path fallback = {};  // drawn instead while the picture of its own is missing
     };
 
     void MakePictures() {
@@ -1180,6 +1199,9 @@ private:
             for (std::size_t i = next++; i < pictures_.size(); i = next++) {
                 const auto& job = pictures_[i];
                 std::string svg = ReadText(job.source);
+                if (svg.empty() && !job.fallback.empty()) {
+                    svg = ReadText(job.fallback);
+                }
                 if (svg.empty()) {
                     std::lock_guard guard(lock);
                     Warn(Shown(job.source), "the picture is missing; a plain placeholder stands in");
@@ -1210,6 +1232,55 @@ private:
         for (std::size_t i = 0; i < pictures_.size(); ++i) {
             if (!results[i].empty()) {
                 files_[pictures_[i].out] = std::move(results[i]);
+            }
+        }
+    }
+
+    // The sound effects, jingles and tunes, rendered from their sources by the synthesiser. The
+    // alarm tune is the resource the ringing screen names; the others lie under Sounds/.
+    void MakeSounds() {
+        std::vector<fs::path> sources;
+        for (const auto& entry : fs::directory_iterator(o_.assets / "sounds", ignore_)) {
+            if (entry.path().extension() == ".json") {
+                sources.push_back(entry.path());
+            }
+        }
+        std::sort(sources.begin(), sources.end());
+        if (std::none_of(sources.begin(), sources.end(),
+                         [](const fs::path& p) { return p.stem().string() == kAlarmTune; })) {
+            Fail("assets/sounds", "missing the alarm tune '" + std::string(kAlarmTune) + ".json'");
+        }
+        std::vector<std::string> results(sources.size());
+        std::atomic<std::size_t> next{0};
+        std::mutex lock;
+        auto work = [&] {
+            for (std::size_t i = next++; i < sources.size(); i = next++) {
+                auto source = ReadText(sources[i]);
+                auto cached = o_.clipCache / "sounds" / (Hash128::Of("synth-v1\n" + source).ToHex() + ".wav");
+                try {
+                    if (fs::exists(cached)) {
+                        results[i] = ReadText(cached);
+                    } else {
+                        results[i] = synth::EncodeWav(synth::Render(source));
+                        fs::create_directories(cached.parent_path());
+                        auto scratch = cached.string() + ".part" + std::to_string(i);
+                        std::ofstream(scratch, std::ios::binary) << results[i];
+                        fs::rename(scratch, cached);
+                    }
+                } catch (const std::exception& e) {
+                    std::lock_guard guard(lock);
+                    Fail(Shown(sources[i]), e.what());
+                }
+            }
+        };
+        Say("sounds " + std::to_string(sources.size()));
+        RunParallel(work);
+        for (std::size_t i = 0; i < sources.size(); ++i) {
+            auto stem = sources[i].stem().string();
+            auto out = stem == kAlarmTune ? "shipped/resources/" + stem + ".wav"
+                                          : "shipped/resources/Sounds/" + stem + ".wav";
+            if (!results[i].empty()) {
+                files_[out] = std::move(results[i]);
             }
         }
     }
@@ -1260,6 +1331,7 @@ private:
     Options o_;
     Result r_;
     std::error_code ignore_;
+    std::set<std::string> warned_;
     std::vector<Character> characters_;
     std::map<std::string, Json> voiceFiles_;
     Json appSettings_;

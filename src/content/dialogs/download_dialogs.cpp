@@ -35,16 +35,16 @@ constexpr int kSecondsPerMinute = 60;
 // ---- The base.
 
 bool ContentDialog::IsOpen() const {
-    return Object().ActiveSelf();
+    return (panel ? *panel : Object()).ActiveSelf();
 }
 
 void ContentDialog::Open() {
-    Object().SetActive(true);
+    (panel ? *panel : Object()).SetActive(true);
     Object().OwnerRuntime().MarkChanged();
 }
 
 void ContentDialog::Close() {
-    Object().SetActive(false);
+    (panel ? *panel : Object()).SetActive(false);
     Object().OwnerRuntime().MarkChanged();
 }
 

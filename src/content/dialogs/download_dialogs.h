@@ -17,6 +17,10 @@ namespace lark::content {
 // A dialog on an overlay canvas of its own, shown by switching its object on and off.
 class ContentDialog : public Component {
 public:
+    // What opening shows: this object, or a part of it when the dialog's own object must stay
+    // active (to run its routines while closed).
+    SceneObject* panel = nullptr;
+
     bool IsOpen() const;
     virtual void Open();
     virtual void Close();

@@ -8,6 +8,8 @@ namespace lark::desktop {
 namespace {
 // Lip-sync looks at what was heard just now; 20 ms is about one mouth movement's worth.
 constexpr double kLevelWindowSeconds = 0.02;
+// Long enough to take the click out of a cut, short enough not to be heard as a fade.
+constexpr double kRingOutSeconds = 0.005;
 
 float Sample(const device::AudioClip& clip, std::int64_t frame, int channel) {
     return clip
@@ -40,6 +42,7 @@ void Mixer::Destroy(device::SourceId source) {
     std::lock_guard lock(mutex);
     if (auto it = sources.find(source); it != sources.end()) {
         dropped = std::move(it->second.onFinished);
+        RingOut(it->second);
         sources.erase(it);
     }
 }
@@ -48,6 +51,7 @@ void Mixer::SetClip(device::SourceId source, device::ClipHandle clip) {
     std::lock_guard lock(mutex);
     if (auto it = sources.find(source); it != sources.end()) {
         auto& s = it->second;
+        RingOut(s);
         s.clip = std::move(clip);
         s.playing = s.paused = false;
         s.position = 0;
@@ -89,6 +93,7 @@ void Mixer::Play(device::SourceId source) {
     auto it = sources.find(source);
     if (it == sources.end() || !it->second.clip || it->second.clip->Frames() == 0)
         return;
+    RingOut(it->second);
     it->second.playing = true;
     it->second.paused = false;
     it->second.position = 0;
@@ -97,6 +102,7 @@ void Mixer::Play(device::SourceId source) {
 void Mixer::Stop(device::SourceId source) {
     std::lock_guard lock(mutex);
     if (auto it = sources.find(source); it != sources.end()) {
+        RingOut(it->second);
         it->second.playing = it->second.paused = false;
         it->second.position = 0;
     }
@@ -104,8 +110,10 @@ void Mixer::Stop(device::SourceId source) {
 
 void Mixer::Pause(device::SourceId source) {
     std::lock_guard lock(mutex);
-    if (auto it = sources.find(source); it != sources.end() && it->second.playing)
+    if (auto it = sources.find(source); it != sources.end() && it->second.playing) {
+        RingOut(it->second);
         it->second.paused = true;
+    }
 }
 
 void Mixer::Resume(device::SourceId source) {
@@ -182,12 +190,19 @@ float Mixer::GainOf(const Source& source) const {
     return gain;
 }
 
-bool Mixer::Render(Source& source, float* out, int frames) {
+void Mixer::RingOut(const Source& source) {
+    if (!source.playing || source.paused || !source.clip)
+        return;
+    Tail tail{source, GainOf(source), std::max(1, static_cast<int>(kRingOutSeconds * outputRate))};
+    tail.sound.onFinished = nullptr;
+    tails.push_back(std::move(tail));
+}
+
+bool Mixer::Render(Source& source, float* out, int frames, float gain, float gainStep) {
     const auto& clip = *source.clip;
     const auto length = clip.Frames();
     const double step = static_cast<double>(clip.rate) / outputRate;
-    const float gain = GainOf(source);
-    for (int i = 0; i < frames; ++i) {
+    for (int i = 0; i < frames; ++i, gain -= gainStep) {
         if (source.position >= static_cast<double>(length)) {
             if (!source.loop) {
                 source.playing = false;
@@ -225,9 +240,18 @@ void Mixer::Run(float* out, int frames) {
         for (auto& [id, source] : sources) {
             if (!source.playing || source.paused || !source.clip)
                 continue;
-            if (Render(source, out, frames) && source.onFinished)
+            if (Render(source, out, frames, GainOf(source), 0.0f) && source.onFinished)
                 finished.push_back(source.onFinished);
         }
+        for (auto& tail : tails) {
+            int count = std::min(frames, tail.remaining);
+            float step =
+                tail.gain / static_cast<float>(std::max(1, static_cast<int>(kRingOutSeconds * outputRate)));
+            if (out && tail.sound.playing)
+                Render(tail.sound, out, count, step * static_cast<float>(tail.remaining), step);
+            tail.remaining -= count;
+        }
+        std::erase_if(tails, [](const Tail& tail) { return tail.remaining <= 0 || !tail.sound.playing; });
         if (out) {
             for (int i = 0; i < frames * kChannels; ++i)
                 out[i] = std::clamp(out[i], -1.0f, 1.0f);

@@ -62,14 +62,23 @@ private:
         double position = 0;  // in clip frames
         std::function<void()> onFinished;
     };
+    // A sound that was cut off, fading out over a few milliseconds so that it does not click.
+    struct Tail {
+        Source sound;
+        float gain = 0;
+        int remaining = 0;
+    };
     float GainOf(const Source& source) const;
-    // Adds the source to `out` (null: only moves it on); true when it has just finished.
-    bool Render(Source& source, float* out, int frames);
+    void RingOut(const Source& source);
+    // Adds the source to `out` (null: only moves it on) at `gain`, less `gainStep` each frame;
+    // true when it has just reached the end of a clip it does not loop.
+    bool Render(Source& source, float* out, int frames, float gain, float gainStep);
     void Run(float* out, int frames);
 
     mutable std::mutex mutex;
     int outputRate;
     std::map<device::SourceId, Source> sources;
+    std::vector<Tail> tails;
     std::map<device::AudioStream, float> streamGains;
     device::SourceId nextId = 1;
     float listenerVolume = 1.0f;

@@ -22,7 +22,7 @@ class UserDictionary {
 public:
     virtual ~UserDictionary() = default;
 
-    // Edit session: NewUserLexEdit starts from the stored entries, Add replaces an entry of the
+    // An edit: NewUserLexEdit starts from the stored entries, Add replaces an entry of the
     // same headword, Commit stores them all. Add without an open edit opens one.
     virtual bool NewUserLexEdit() = 0;
     virtual UserLexResult Add(const std::string& midashi, const std::string& yomi) = 0;

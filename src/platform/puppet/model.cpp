@@ -144,6 +144,15 @@ int Model::FindClip(std::string_view name) const {
 }
 
 Model Model::Parse(std::string_view text) {
+    try {
+        return ParseJson(text);
+    } catch (const Json::exception& e) {
+        // A field of the wrong type, such as a string where a number belongs.
+        Fail("file", e.what());
+    }
+}
+
+Model Model::ParseJson(std::string_view text) {
     Json root;
     try {
         root = Json::parse(text);

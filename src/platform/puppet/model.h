@@ -176,6 +176,8 @@ public:
     int FindClip(std::string_view name) const;
 
 private:
+    static Model ParseJson(std::string_view json);
+
     Canvas canvas;
     std::vector<Parameter> parameters;
     std::vector<Part> parts;

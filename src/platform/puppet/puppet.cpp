@@ -46,7 +46,9 @@ Puppet::Puppet(const Model& model, uint32_t seed)
       held(model.Parameters().size()),
       transforms(model.Parts().size()),
       opacities(model.Parts().size(), 1.0f),
-      random(seed) {
+      random(seed),
+      lookParameters(model.LookParameters()),
+      mouthParameters(model.MouthParameters()) {
     nextBlink = std::uniform_real_distribution<float>(kBlinkPauseMin, kBlinkPauseMax)(random);
     Update(0);
 }
@@ -127,13 +129,13 @@ void Puppet::Update(float seconds) {
     }
     const float mouthTarget = std::clamp(mouthLevel * mouthGain, 0.0f, 1.0f);
     mouth = Ease(mouth, mouthTarget, mouthTarget > mouth ? kMouthOpenRate : kMouthCloseRate, seconds);
-    for (const int p : model->MouthParameters()) {
+    for (const int p : mouthParameters) {
         values[p] += mouth;
     }
 
     const Point target = lookTarget.value_or(Point{});
     look = {Ease(look.x, target.x, kLookRate, seconds), Ease(look.y, target.y, kLookRate, seconds)};
-    for (const LookParameter& lp : model->LookParameters()) {
+    for (const LookParameter& lp : lookParameters) {
         const float axis = lp.axis == LookAxis::X   ? look.x
                            : lp.axis == LookAxis::Y ? look.y
                                                     : look.x * look.y;

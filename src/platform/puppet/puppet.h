@@ -57,6 +57,13 @@ public:
 
     void SetBlinkEnabled(bool enabled) { blinkEnabled = enabled; }
 
+    // Which parameters follow the look target, and how far; starts as the model's list. A screen
+    // may narrow it or change a factor or axis.
+    void SetLookParameters(std::vector<LookParameter> parameters) { lookParameters = std::move(parameters); }
+    const std::vector<LookParameter>& LookParameters() const { return lookParameters; }
+    // Which parameters the lip-sync opens; starts as the model's list.
+    void SetMouthParameters(std::vector<int> parameters) { mouthParameters = std::move(parameters); }
+
     // Look target in canvas coordinates; the head and eyes ease towards it and back when cleared.
     void LookAt(Point canvasPoint);
     void StopLook() { lookTarget.reset(); }
@@ -92,6 +99,8 @@ private:
     float blinkClock = 0;
     float nextBlink = 0;
 
+    std::vector<LookParameter> lookParameters;
+    std::vector<int> mouthParameters;
     std::optional<Point> lookTarget;
     Point look;
 

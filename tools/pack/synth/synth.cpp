@@ -284,7 +284,7 @@ void RenderNote(const Instrument& in, const Note& n, double gain, int rate, std:
 
 }  // namespace
 
-Pcm Render(std::string_view sourceJson) {
+static Pcm RenderSource(std::string_view sourceJson) {
     Json root;
     try {
         root = Json::parse(sourceJson);
@@ -398,6 +398,15 @@ Pcm Render(std::string_view sourceJson) {
         pcm.samples.push_back(static_cast<float>(s * scale));
     }
     return pcm;
+}
+
+Pcm Render(std::string_view sourceJson) {
+    try {
+        return RenderSource(sourceJson);
+    } catch (const Json::exception& e) {
+        // A field of the wrong type, such as a number where a name belongs.
+        Fail(e.what());
+    }
 }
 
 std::string EncodeWav(const Pcm& pcm) {

@@ -1,0 +1,428 @@
+#include "foundation/analytics/firebace_data_send.h"
+
+#include <algorithm>
+#include <exception>
+#include <set>
+
+#include "foundation/debug/debug.h"
+#include "foundation/save_data/date_time_json.h"
+#include "foundation/save_data/language_setting.h"
+#include "foundation/save_data/save_data.h"
+#include "foundation/save_data/user_settings.h"
+#include "platform/core/text.h"
+#include "platform/device/analytics.h"
+#include "platform/device/preferences.h"
+#include "platform/device/system.h"
+#include "platform/scene/runtime.h"
+
+namespace lark::foundation {
+namespace {
+
+using Parameters = std::vector<std::pair<std::string, std::string>>;
+struct HeldEvent {
+    std::string name;
+    Parameters parameters;
+};
+
+PerRun<std::optional<Parameters>> pending{};
+PerRun<std::vector<HeldEvent>> held{};
+PerRun<bool> startupSent{false};
+PerRun<std::function<std::pair<std::string, std::string>()>> contentSource{};
+PerRun<FirebaseData_ContentChangeData> contentChange{};
+PerRun<FirebaseData_ItemPageTransitionData> itemPage{};
+PerRun<FirebaseData_NewsCheckData> newsCheck{};
+PerRun<FirebaseData_NewsLinkData> newsLink{};
+
+device::Analytics* Client() {
+    return Engine().Device().analytics;
+}
+
+void Add(const char* name, std::string value) {
+    FirebaceDataSend::DataSendTalkBase(name, value);
+}
+
+void AddCommon() {
+    Add("Time", FirebaseData_Base::GetTimeText());
+    Add("UserID", FirebaseData_Base::GetUserID());
+}
+
+std::string Cut(const std::string& text, std::size_t start, std::size_t length = std::string::npos) {
+    return text::Utf16Substring(text, start, length);
+}
+
+// Parts of 100 characters: the third keeps whatever is left.
+void Split(std::string& first, std::string& second, std::string& third) {
+    constexpr std::size_t kPart = FirebaseData_TalkData::kPart;
+    const std::string whole = first;
+    if (text::Utf16Length(whole) < kPart) {
+        second.clear();
+        third.clear();
+        return;
+    }
+    first = Cut(whole, 0, kPart);
+    second = Cut(whole, kPart);
+    if (text::Utf16Length(second) >= kPart) {
+        third = Cut(second, kPart);
+        second = Cut(second, 0, kPart);
+    } else {
+        third.clear();
+    }
+}
+
+}  // namespace
+
+// ---- FirebaceDataSend
+
+void FirebaceDataSend::Init() {
+    pending = Parameters{};
+}
+
+void FirebaceDataSend::DataSendTalkBase(std::string_view keyName, std::string_view args) {
+    if (!pending->has_value()) {
+        pending = Parameters{};
+    }
+    (*pending)->emplace_back(keyName, args);
+}
+
+void FirebaceDataSend::Discard() {
+    pending = std::optional<Parameters>();
+}
+
+void FirebaceDataSend::DataSend(std::string_view eventName) {
+    if (!pending->has_value()) {
+        return;
+    }
+    // Before the consent rule has decided on a first start nothing may reach the client.
+    if (SaveData::UserSettings::firebase_GDPRCheck()) {
+        held->push_back({std::string(eventName), **pending});
+        return;
+    }
+    if (device::Analytics* client = Client()) {
+        client->LogEvent(eventName, **pending);
+    }
+}
+
+void FirebaceDataSend::ConsentDecided(bool collect) {
+    std::vector<HeldEvent> events = std::move(*held);
+    held->clear();
+    device::Analytics* client = Client();
+    if (!collect || client == nullptr) {
+        return;
+    }
+    for (const HeldEvent& event : events) {
+        client->LogEvent(event.name, event.parameters);
+    }
+}
+
+const std::vector<std::pair<std::string, std::string>>& FirebaceDataSend::Pending() {
+    static const Parameters kNone;
+    return pending->has_value() ? **pending : kNone;
+}
+
+void FirebaceDataSend::DataTransmissionPermission(bool value) {
+    if (device::Analytics* client = Client()) {
+        client->SetCollectionEnabled(value);
+    }
+}
+
+void FirebaceDataSend::DeviceDataDelete() {
+    if (device::Analytics* client = Client()) {
+        client->ResetAnalyticsData();
+    }
+    GetInstanceId();
+}
+
+void FirebaceDataSend::GetInstanceId() {
+    SceneObject& object = Engine().CreateObject("FirebaseDeletePost");
+    auto& post = object.AddComponent<FirebaseDeletePost>();
+    post.StartRoutine(post.GetInstanceIdRoutine());
+}
+
+Routine FirebaceDataSend::FirebaseDeletePost::GetInstanceIdRoutine() {
+    device::Analytics* client = Client();
+    if (client == nullptr) {
+        co_return;
+    }
+    Task<std::string> request = Engine().Workers().Run([client] { return client->AppInstanceId(); });
+    co_await While([request] { return !request.IsDone(); });
+    try {
+        InstanceIDList::Save(request.Result());
+    } catch (const std::exception& error) {
+        Debug::Log("FirebaceDataSend.GetInstanceIdRoutine - Exception Message : " +
+                   std::string(error.what()));
+    }
+}
+
+FirebaceDataSend::InstanceIDList FirebaceDataSend::InstanceIDList::Load() {
+    const std::string text = SaveData::Store().GetString(kInstanceIdListKey, "");
+    if (text.empty()) {
+        return {};
+    }
+    try {
+        return FromJsonText<InstanceIDList>(text);
+    } catch (const JsonError&) {
+        return {};
+    }
+}
+
+void FirebaceDataSend::InstanceIDList::Save(const std::string& instanceID) {
+    InstanceIDList list = Load();
+    if (std::find(list.id.begin(), list.id.end(), instanceID) == list.id.end()) {
+        list.id.push_back(instanceID);
+    }
+    SaveData::Store().SetString(kInstanceIdListKey, ToJsonText(list));
+}
+
+std::string FirebaceDataSend::InstanceIDList::LatestInstanceID() {
+    const InstanceIDList list = Load();
+    return list.id.empty() ? std::string() : list.id.back();
+}
+
+// ---- Common values
+
+std::string FirebaseData_Base::GetTimeText() {
+    return LocalNow().ToString();
+}
+
+std::string FirebaseData_Base::GetUserID() {
+    device::Analytics* client = Client();
+    if (client == nullptr) {
+        return {};
+    }
+    try {
+        return client->DeviceUniqueIdentifier();
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+std::string FirebaseData_Base::GetCharacterID() {
+    return SaveData::CurrentCharacterId();
+}
+
+// ---- Events
+
+bool Firebase_StartupData::isInitialized() {
+    return startupSent;
+}
+
+void Firebase_StartupData::StartUpData() {
+    if (startupSent) {
+        return;
+    }
+    FirebaceDataSend::Init();
+    Add("FirstStartUp", SaveData::UserSettings::firebase_fastStartUp() ? "True" : "False");
+    SaveData::UserSettings::SetFirebase_fastStartUp(false);
+    AddCommon();
+    FirebaceDataSend::DataSend("StartUpData");
+    startupSent = true;
+}
+
+void FirebaseData_SceneTransitionData::SceneTransition_FirebaseSend(std::string_view before,
+                                                                    std::string_view after) {
+    FirebaceDataSend::Init();
+    AddCommon();
+    Add("SceneName_Before", std::string(before));
+    Add("SceneName_After", std::string(after));
+    FirebaceDataSend::DataSend("SceneTransitionData");
+}
+
+FirebaseData_ContentChangeData& FirebaseData_ContentChangeData::Instance() {
+    return contentChange;
+}
+
+void FirebaseData_ContentChangeData::SetContentSource(
+    std::function<std::pair<std::string, std::string>()> source) {
+    contentSource = std::move(source);
+}
+
+bool FirebaseData_ContentChangeData::SetContentChangeData() {
+    if (SceneName_Before.empty() || SceneName_After.empty()) {
+        // Nothing built: the caller's send that follows must not resend the last event's values.
+        FirebaceDataSend::Discard();
+        return false;
+    }
+    transitionDetail = SceneName_Before + " ＞ " + SceneName_After;
+    const auto content = contentSource.Get() ? contentSource.Get()() : std::pair<std::string, std::string>{};
+    costumeID = content.first;
+    backgroundID = content.second;
+    FirebaceDataSend::Init();
+    AddCommon();
+    Add("CharacterID", FirebaseData_Base::GetCharacterID());
+    Add("CostumeID", costumeID);
+    Add("BackgroundID", backgroundID);
+    Add("TransitionDetail", transitionDetail);
+    return true;
+}
+
+void FirebaseData_HomeCharacterTapData::SetHomeCharacterTapData() {
+    responsText = Cut(responsText, 0, kLimit);
+    FirebaceDataSend::Init();
+    AddCommon();
+    Add("CharacterID", FirebaseData_Base::GetCharacterID());
+    Add("ResponseContentNum", responsText);
+}
+
+FirebaseData_ItemPageTransitionData& FirebaseData_ItemPageTransitionData::Instance() {
+    return itemPage;
+}
+
+void FirebaseData_ItemPageTransitionData::Init(std::string selectItemID) {
+    havePurchased = true;
+    itemID = std::move(selectItemID);
+    progress.clear();
+}
+
+void FirebaseData_ItemPageTransitionData::SceneTransition_FirebaseSend() {
+    FirebaceDataSend::Init();
+    AddCommon();
+    Add("ItemID", itemID);
+    Add("Progress", progress);
+}
+
+FirebaseData_NewsCheckData& FirebaseData_NewsCheckData::Instance() {
+    return newsCheck;
+}
+
+void FirebaseData_NewsCheckData::SetJustOpendTime() {
+    justOpendTime = FirebaseData_Base::GetTimeText();
+}
+
+void FirebaseData_NewsCheckData::SetBrouwingTime(double seconds) {
+    browsingTimeText = fmt::format("{:.2f}", seconds);
+}
+
+void FirebaseData_NewsCheckData::SetOpenTiming(bool isNewsDialog) {
+    openTiming = isNewsDialog ? "未読ニュース表示時" : "ニュース画面";
+}
+
+void FirebaseData_NewsCheckData::SetAndSendNewsLinkData() {
+    if (!justOpendTime || justOpendTime->empty()) {
+        return;
+    }
+    FirebaceDataSend::Init();
+    Add("Time", *justOpendTime);
+    Add("UserID", FirebaseData_Base::GetUserID());
+    Add("FileName", fileName.value_or(""));
+    Add("BrowsingTime", browsingTimeText.value_or(""));
+    Add("OpenTiming", openTiming.value_or(""));
+    FirebaceDataSend::DataSend("NewsCheckData");
+    init();
+}
+
+void FirebaseData_NewsCheckData::init() {
+    justOpendTime.reset();
+    fileName.reset();
+    browsingTimeText.reset();
+    openTiming.reset();
+}
+
+FirebaseData_NewsLinkData& FirebaseData_NewsLinkData::Instance() {
+    return newsLink;
+}
+
+void FirebaseData_NewsLinkData::SetAndSendNewsLinkData(std::string_view linkData) {
+    FirebaceDataSend::Init();
+    AddCommon();
+    Add("FileName", fileName);
+    Add("LinkData", std::string(linkData));
+    FirebaceDataSend::DataSend("NewsLinkData");
+}
+
+std::string FirebaseData_TalkData::GetEventID() const {
+    const DateTime now = LocalNow();
+    return fmt::format("{:04}{:02}{:02}{:02}{:02}{:02}", now.year, now.month, now.day, now.hour, now.minute,
+                       now.second) +
+           FirebaseData_Base::GetUserID();
+}
+
+std::string FirebaseData_TalkData::GetHatsuwaNaiouText() {
+    Split(hatsuwaNaiouQuerry1, hatsuwaNaiouQuerry2, hatsuwaNaiouQuerry3);
+    return hatsuwaNaiouQuerry1;
+}
+
+std::string FirebaseData_TalkData::GetResponsText() {
+    Split(responsText1, responsText2, responsText3);
+    return responsText1;
+}
+
+void FirebaseData_TalkData::Send() {
+    FirebaceDataSend::Init();
+    Add("EventID", GetEventID());
+    AddCommon();
+    Add("CharacterID", FirebaseData_Base::GetCharacterID());
+    Add("UtteranceContentNum1", GetHatsuwaNaiouText());
+    Add("UtteranceContentNum2", hatsuwaNaiouQuerry2);
+    Add("UtteranceContentNum3", hatsuwaNaiouQuerry3);
+    Add("ResponseContentNum1", GetResponsText());
+    Add("ResponseContentNum2", responsText2);
+    Add("ResponseContentNum3", responsText3);
+    Add("ResponseID", responseID);
+    Add("Integrity", phrase);
+    Add("MatchFlag", matchFlag);
+    FirebaceDataSend::DataSend("TalkData");
+}
+
+// ---- Consent
+
+std::string GDPRCheck::GetDeviceCountry() {
+    const device::System* system = Engine().Device().system;
+    if (system == nullptr) {
+        throw std::runtime_error("the device reports no locale");
+    }
+    const std::string country = text::AsciiUpper(system->Country());
+    return country.empty() ? "Unknown" : country;
+}
+
+void GDPRCheck::CheckGDPR() {
+    static const std::set<std::string> kNoCollection = {
+        "AT", "BE", "BG", "CY", "CZ", "DE", "DK", "EE", "ES", "FI", "FR", "GB", "GR", "HR", "HU", "IE",
+        "IS", "IT", "LI", "LT", "LU", "LV", "MT", "NL", "NO", "PL", "PT", "RO", "SE", "SI", "SK"};
+    const std::string country = GetDeviceCountry();
+    namespace Language = SaveData::UserSettings::LanguageSetting;
+    bool collect = true;
+    if (kNoCollection.contains(country)) {
+        Debug::LogError("GDPR加盟国のためデータ送信を停止します");
+        collect = false;
+    } else if (country == "Unknown") {
+        Debug::LogError("国IDがありません");
+        collect = false;
+    } else {
+        Debug::LogError("データ送信を許可します | Country : " + country);
+    }
+    Language::SetFirebaseDataTransmission(
+        static_cast<int>(collect ? FirebaseDataTransmissionMode::ON : FirebaseDataTransmissionMode::OFF));
+    FirebaceDataSend::DataTransmissionPermission(collect);
+}
+
+void Startup_GetDeviceSettiong::InstantiateGetDeviceSetting() {
+    Engine().CreateObject("StartUpDeviceSetting").AddComponent<Startup_GetDeviceSettiong>();
+}
+
+namespace {
+// Runs the rule; when it cannot learn the country the flag stays and it runs again next start.
+void RunRule() {
+    try {
+        GDPRCheck::CheckGDPR();
+    } catch (const std::exception& error) {
+        Debug::Log("Startup_GetDeviceSettiong - Exception Message : " + std::string(error.what()));
+        return;
+    }
+    SaveData::UserSettings::SetFirebase_GDPRCheck(false);
+    FirebaceDataSend::ConsentDecided(SaveData::UserSettings::LanguageSetting::FirebaseDataTransmission() ==
+                                     static_cast<int>(FirebaseDataTransmissionMode::ON));
+}
+}  // namespace
+
+void Startup_GetDeviceSettiong::OnStart() {
+    if (SaveData::UserSettings::firebase_GDPRCheck()) {
+        RunRule();
+    }
+}
+
+void Startup_GetDeviceSettiong::GetDeviceSetting(const std::string& message) {
+    deviceSetting_ = message;
+    RunRule();
+}
+
+}  // namespace lark::foundation

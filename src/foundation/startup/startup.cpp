@@ -1,0 +1,214 @@
+#include "foundation/startup/startup.h"
+
+#include <cmath>
+
+#include "content/characters/character_asset.h"
+#include "content/content_settings.h"
+#include "content/download/download_manager.h"
+#include "content/items/item_catalog.h"
+#include "foundation/analytics/firebace_data_send.h"
+#include "foundation/debug/debug.h"
+#include "foundation/navigation/scene_loader.h"
+#include "foundation/save_data/language_setting.h"
+#include "foundation/save_data/save_data.h"
+#include "foundation/save_data/user_settings.h"
+#include "platform/core/log.h"
+#include "platform/device/activity.h"
+#include "platform/device/preferences.h"
+#include "platform/device/recogniser.h"
+#include "platform/device/system.h"
+#include "platform/scene/runtime.h"
+
+namespace lark::foundation {
+namespace {
+
+namespace Language = SaveData::UserSettings::LanguageSetting;
+
+constexpr Colour kShown{1, 1, 1, 1};
+constexpr Colour kGone{0, 0, 0, 0};
+
+// The recogniser's locale for a stored recognition language.
+std::string RecogniserLocale(int type) {
+    static constexpr const char* kLocales[] = {"ja-JP", "en-US", "en-IE", "en-CA", "en-SG",
+                                               "en-NZ", "en-ZA", "en-AU", "en-ID", "en-GB"};
+    return type >= 1 && type <= 9 ? kLocales[type] : "ja-JP";
+}
+
+void SetRecogniserLanguage(const std::string& locale) {
+    if (device::Recogniser* recogniser = Engine().Device().recogniser) {
+        try {
+            recogniser->SetRecognizerLanguage(locale);
+        } catch (const std::exception& error) {
+            Debug::Log("Startup.SetRecogniserLanguage - Exception Message : " + std::string(error.what()));
+        }
+    }
+}
+
+void Load(const std::string& scene) {
+    if (SceneLoader* loader = SceneLoader::instance()) {
+        loader->LoadScene(scene);
+    } else {
+        Engine().LoadScene(scene);
+    }
+}
+
+}  // namespace
+
+bool Startup::AlarmReceived() {
+    return services_->alarmReceived && services_->alarmReceived();
+}
+
+void Startup::OnCreate() {
+    const device::System* system = OwnerRuntime().Device().system;
+    const bool development = system != nullptr && system->IsDevelopmentBuild();
+    log::SetInfoEnabled(development);
+    Debug::SetDevelopmentBuild(development);
+    content::SetMenuLanguageReader([] { return Language::menuHyouji(); });
+
+    if (services_->installTagProcessor) {
+        services_->installTagProcessor();
+    }
+    std::function<bool()> characterBusy =
+        services_->initialiseCharacter ? services_->initialiseCharacter() : std::function<bool()>{};
+    StartRoutine(OpenFirstScreen(std::move(characterBusy)));
+
+    device::Preferences& store = SaveData::Store();
+    const int firstLanguageCheck = store.GetInt(kFirstLanguageCheckKey, 0);
+    FirebaceDataSend::GetInstanceId();
+    content::ItemCatalog::singleton();
+    if (firstLanguageCheck != 0) {
+        SetRecogniserLanguage(RecogniserLocale(Language::VoiceRecognitionLanguage()));
+        Language::SetMenuHyouji(Language::menuHyouji() == 0 ? 0 : 1);
+    } else {
+        ChooseFirstLanguages();
+    }
+}
+
+void Startup::ChooseFirstLanguages() {
+    device::Preferences& store = SaveData::Store();
+    if (Language::IsJapaneseDeviceSetting()) {
+        Language::SetMenuHyouji(static_cast<int>(MenuHyouji::Nihongo));
+        Language::SetJimakuHyouji(static_cast<int>(JimakuHyouji::Nihongo));
+    } else {
+        store.SetInt(kOpenEnglishTutorialKey, 1);
+        Language::SetMenuHyouji(static_cast<int>(MenuHyouji::Eigo));
+    }
+    Language::SetVoiceRecognitionLanguage(static_cast<int>(VoiceRecognitionLanguageType::Nihongo));
+    SetRecogniserLanguage(kJapaneseRecogniser);
+    store.SetInt(kFirstLanguageCheckKey, 1);
+}
+
+void Startup::OnStart() {
+    if (device::Activity* activity = OwnerRuntime().Device().activity) {
+        activity->AddKeepScreenOn();
+    }
+    if (AlarmReceived()) {
+        HideFarlandLogo();
+        return;
+    }
+    // The desktop grants the microphone without asking, so there is no question to wait for.
+    const device::System* system = OwnerRuntime().Device().system;
+    if (system != nullptr && system->Platform() == "Android") {
+        StartRoutine(SetPhaseLater(StartupPhase::LogoFarlandON));
+    } else {
+        startupPhase_ = StartupPhase::Wait;
+        StartRoutine(SetPhaseLater(StartupPhase::LogoLive2DON));
+    }
+}
+
+Routine Startup::SetPhaseLater(StartupPhase phase) {
+    co_await Seconds(waitTime);
+    startupPhase_ = phase;
+}
+
+void Startup::HideFarlandLogo() {
+    if (logoFarland) {
+        logoFarland->Object().SetActive(false);
+    }
+}
+
+bool Startup::Fade(ui::Graphic& logo, Colour target) {
+    const Colour c = logo.colour;
+    const float dr = target.r - c.r, dg = target.g - c.g, db = target.b - c.b, da = target.a - c.a;
+    const float distance = std::sqrt(dr * dr + dg * dg + db * db + da * da);
+    const float step = fadeSpeed * static_cast<float>(FrameTime().delta);
+    if (distance <= step) {
+        logo.colour = target;
+    } else {
+        const float k = step / distance;
+        logo.colour = {c.r + dr * k, c.g + dg * k, c.b + db * k, c.a + da * k};
+    }
+    OwnerRuntime().MarkChanged();
+    return logo.colour == target;
+}
+
+void Startup::OnUpdate() {
+    if (AlarmReceived()) {
+        HideFarlandLogo();
+        return;
+    }
+    auto fadeThen = [this](ui::Graphic* logo, ui::Graphic* companion, Colour target, StartupPhase next) {
+        if (holding_) {
+            return;
+        }
+        if (companion != nullptr) {
+            Fade(*companion, target);
+        }
+        if (logo == nullptr || Fade(*logo, target)) {
+            holding_ = true;
+            Ref<Startup> self(this);
+            StartRoutine([](Ref<Startup> me, StartupPhase phase) -> Routine {
+                co_await Seconds(me->waitTime);
+                me->startupPhase_ = phase;
+                me->holding_ = false;
+            }(self, next));
+        }
+    };
+    switch (startupPhase_) {
+        case StartupPhase::LogoFarlandON:
+            fadeThen(logoFarland.Get(), nullptr, kShown, StartupPhase::LogoFarlandOFF);
+            break;
+        case StartupPhase::LogoFarlandOFF:
+            fadeThen(logoFarland.Get(), nullptr, kGone, StartupPhase::LogoLive2DON);
+            break;
+        case StartupPhase::LogoLive2DON:
+            fadeThen(logoLive2D.Get(), logoWarningImg.Get(), kShown, StartupPhase::LogoLive2DOFF);
+            break;
+        case StartupPhase::LogoLive2DOFF:
+            fadeThen(logoLive2D.Get(), logoWarningImg.Get(), kGone, StartupPhase::GoToSelectionScene);
+            break;
+        case StartupPhase::GoToSelectionScene:
+        case StartupPhase::Wait:
+            break;
+    }
+}
+
+Routine Startup::OpenFirstScreen(std::function<bool()> characterBusy) {
+    if (characterBusy) {
+        co_await While(characterBusy);
+    }
+    co_await While([this] { return startupPhase_ != StartupPhase::GoToSelectionScene; });
+    if (SaveData::UserSettings::UserName().empty()) {
+        Load(kSelectionScene);
+        co_return;
+    }
+    const int stored = SaveData::UserSettings::LoginCount();
+    const int count = stored == 0 ? 2 : stored + 1;
+    SaveData::UserSettings::SetLoginCount(count);
+    Debug::LogFormat("CharacterSelection.GoToHomeScreen - LoginCount = {0}", count);
+    content::DownloadManager::Instance().DownloadCharacterMaster(
+        [](std::optional<content::CharacterAssetList> list) {
+            if (list) {
+                content::CharacterAssetList::Save(*list);
+            }
+        });
+    Load(kHomeScene);
+}
+
+void InitialStartup::OnStart() {
+    if (opener_.Get()) {
+        opener_.Get()();
+    }
+}
+
+}  // namespace lark::foundation

@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include "content/dialogs/download_dialogs.h"
+#include "content/download/download_manager.h"
+#include "content/version/version_updater.h"
+#include "content_fixture.h"
+#include "platform/ui/text.h"
+
+namespace lark::content::testing {
+namespace {
+
+class Dialogs : public ContentTest {
+protected:
+    void Language(int menu) {
+        SetMenuLanguageReader([menu] { return menu; });
+    }
+};
+
+TEST_F(Dialogs, TheSizeQuestionShowsMegabytesAndTimeInTheMenuLanguage) {
+    struct Case {
+        int menu;
+        int seconds;
+        const char* text;
+    };
+    const Case cases[] = {
+        {1, 59, "File Size：1.50MB\nDownload Time：About 59 second"},
+        {1, 60, "File Size：1.50MB\nDownload Time：About 1 minutes"},
+        {1, 150, "File Size：1.50MB\nDownload Time：About 2 minutes"},
+        {0, 0, "ダウンロードサイズ：1.50MB\nダウンロード時間：約 0 秒"},
+        {0, 150, "ダウンロードサイズ：1.50MB\nダウンロード時間：約 2 分"},
+    };
+    for (const Case& c : cases) {
+        Language(c.menu);
+        EXPECT_EQ(DownloadDialog::FormatSizeAndTime(1.5f, c.seconds), c.text);
+    }
+    Language(0);
+    DownloadDialog& dialog = DownloadDialog::Instance();
+    dialog.SetSizeAndTime(0);
+    EXPECT_EQ(dialog.Text(), "ダウンロードサイズ：0.00MB\nダウンロード時間：約 0 秒");
+}
+
+TEST_F(Dialogs, TheContentQuestionCountsWholeMinutesOnlyPastSixtySeconds) {
+    constexpr float kRate = 395264;
+    struct Case {
+        int menu;
+        float bytes;
+        const char* text;
+    };
+    const Case cases[] = {
+        {1, 60 * kRate, "File Size：22.62 MB \nDownload Time：About 60 seconds"},
+        {1, 61 * kRate, "File Size：22.99 MB \nDownload Time：About 1 minutes"},
+        {1, 150 * kRate, "File Size：56.54 MB \nDownload Time：About 2 minutes"},
+        {0, 0, "ダウンロードサイズ：0.00 MB \nダウンロード時間：約 0 秒"},
+    };
+    for (const Case& c : cases) {
+        Language(c.menu);
+        EXPECT_EQ(DownloadAssetBundleDialog::FormatSizeAndTime(c.bytes), c.text);
+    }
+    Language(1);
+    DownloadAssetBundleDialog& dialog = DownloadAssetBundleDialog::CreateInstance(0);
+    dialog.SetDialogTextToUpdateData();
+    EXPECT_EQ(dialog.DialogText(), "There is new application data.\nWould you like to download it？");
+}
+
+TEST_F(Dialogs, TheContentQuestionRunsExactlyOneActionHoweverItCloses) {
+    int ok = 0;
+    int no = 0;
+    DownloadAssetBundleDialog::CreateInstance(100).Open([&] { ++ok; }, [&] { ++no; });
+    app->Frame();
+    // Closed as the back key closes it: counts as No.
+    DownloadAssetBundleDialog::Instance()->Close();
+    app->Frames(2);
+    EXPECT_EQ(no, 1);
+    EXPECT_EQ(DownloadAssetBundleDialog::Instance(), nullptr);
+
+    DownloadAssetBundleDialog::CreateInstance(100).Open([&] { ++ok; }, [&] { ++no; });
+    app->Frame();
+    app->Tap("DownloadAssetBundleDialog/Shade/Panel/OK");
+    app->Frames(2);
+    EXPECT_EQ(ok, 1);
+    EXPECT_EQ(no, 1);
+    EXPECT_EQ(app->Engine().FindObject("DownloadAssetBundleDialog"), nullptr);
+}
+
+TEST_F(Dialogs, TheFailureNoticeHidesBeforeItRetries) {
+    DownloadFailed& notice = DownloadFailed::Instance();
+    bool shownDuringRetry = true;
+    int closes = 0;
+    notice.Open([&] { shownDuringRetry = notice.IsOpen(); }, [&] { ++closes; });
+    app->Frame();
+    app->Tap("DownloadFailed/Shade/Panel/Retry");
+    EXPECT_FALSE(shownDuringRetry);
+    notice.Open({}, [&] { ++closes; });
+    app->Frame();
+    app->Tap("DownloadFailed/Shade/Panel/Close");
+    EXPECT_EQ(closes, 1);
+    EXPECT_FALSE(notice.IsOpen());
+}
+
+class VersionCheck : public ContentTest {
+protected:
+    VersionUpdater& StartCheck() {
+        VersionUpdater& updater = BuildVersionUpdater(app->Engine().CreateObject("VersionUpdater"));
+        app->Frame();
+        return updater;
+    }
+    void Publish(const std::string& record) { ServeText(S3::VerionUpdaterURL(), record); }
+};
+
+TEST_F(VersionCheck, AnEqualVersionSettlesWithoutAQuestion) {
+    Publish(R"({"version_Android": "1.0.0", "version_iOS": "9.0.0"})");
+    VersionUpdater& updater = StartCheck();
+    ASSERT_TRUE(app->RunUntil(
+        [&] { return updater.VersionUpdateState() == VersionUpdater::State::VersionIsUpToDate; }));
+    EXPECT_FALSE(updater.IsOpen());
+}
+
+TEST_F(VersionCheck, ANewerVersionAsksAndTheRecordSaysWhatTheButtonsDo) {
+    device.system.version = "1.9.5";
+    Publish(R"({"version_Android": "1.10.0", "eventNo": 1, "googlePlayURL": "https://store.test/lark"})");
+    VersionUpdater& updater = StartCheck();
+    ASSERT_TRUE(app->RunUntil([&] { return updater.IsOpen(); }));
+    EXPECT_EQ(updater.VersionUpdateState(), VersionUpdater::State::WaitingForUserInput);
+    app->Tap("VersionUpdater/Question/Panel/Yes");
+    EXPECT_TRUE(device.browser.opened.empty());  // no eventYes: the button does nothing
+    EXPECT_TRUE(updater.IsOpen());
+    app->Tap("VersionUpdater/Question/Panel/No");
+    EXPECT_EQ(updater.VersionUpdateState(), VersionUpdater::State::NO);
+    EXPECT_TRUE(app->Engine().QuitRequested());
+}
+
+TEST_F(VersionCheck, OfflineItKeepsTryingAndGarbageSettlesIt) {
+    VersionUpdater& updater = StartCheck();
+    app->RunFor(2.2);
+    EXPECT_EQ(updater.VersionUpdateState(), VersionUpdater::State::FetchingInformation);
+    EXPECT_GE(CallsTo(S3::VerionUpdaterURL()), 4u);
+    Publish("<html>portal</html>");
+    ASSERT_TRUE(app->RunUntil(
+        [&] { return updater.VersionUpdateState() == VersionUpdater::State::VersionIsUpToDate; }));
+}
+
+}  // namespace
+}  // namespace lark::content::testing
