@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
     constexpr bool kDevelopment = false;
 #endif
     desktop::Host host(argc, argv, {folders.data, folders.cache, LARK_VERSION, kDevelopment});
-    auto runtime = app::MakeRuntime(host.Device(), std::random_device{}());
+    auto runtime = app::MakeRuntime(host.Device(), std::random_device{}(), app::ShippedFolder());
     runtime->Start(app::kFirstScene);
     const int status = host.Run(*runtime, line.windowSize);
     runtime.reset();

@@ -62,6 +62,7 @@ Host::Host(int& argc, char** argv, SystemFacts facts) : impl_(std::make_unique<I
 // Pictures and fonts go before the application object does.
 Host::~Host() {
     pictures_.reset();
+    ForgetFonts();
     impl_.reset();
 }
 
