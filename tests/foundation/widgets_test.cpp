@@ -97,6 +97,45 @@ TEST_F(Widgets, OnlyOneButtonReactsPerGestureAndDraggingOffServesNothing) {
     EXPECT_EQ(clicks.size(), 1u);
 }
 
+TEST_F(Widgets, TheBlockerSwallowsEveryTouchWhileSet) {
+    RaycastBlocker& blocker = RaycastBlocker::Instance();
+    EXPECT_EQ(&RaycastBlocker::Instance(), &blocker);
+    blocker.SetRaycastBlock(true);
+    app->TapAt(app->CentreOf("Canvas/A"));
+    EXPECT_TRUE(clicks.empty());
+    blocker.SetRaycastBlock(false);
+    app->Tap("Canvas/A");
+    EXPECT_EQ(clicks, std::vector<std::string>{"A"});
+}
+
+TEST_F(Widgets, ASwitchTravelsAfterTheOverlayQuestionWhateverTheAnswer) {
+    SceneObject& object = app->Engine().CreateObject("Switch");
+    SceneObject& lever = object.AddChild("Lever");
+    auto& body = object.AddComponent<ui::Image>();
+    auto& toggle = object.AddComponent<Switch>();
+    toggle.body = Ref<ui::Image>(&body);
+    toggle.lever = Ref<ui::Image>(&lever.AddComponent<ui::Image>());
+    toggle.positionActive = {50, 0};
+    toggle.positionInActive = {-50, 0};
+    app->Frame();
+    toggle.SetValue(true);
+    int asked = 0, changed = 0;
+    toggle.onValueChanged.Subscribe([&] { ++changed; });
+    Switch::SetPermissionRequest([&](std::function<void()>, std::function<void()> refused) {
+        ++asked;
+        refused();
+    });
+    toggle.OnClick();
+    toggle.OnClick();
+    EXPECT_EQ(asked, 1) << "ignored while the lever travels";
+    app->RunFor(0.5);
+    EXPECT_FALSE(toggle.value);
+    EXPECT_EQ(changed, 1);
+    EXPECT_EQ(body.colour, kRed);
+    EXPECT_EQ(ui::RectOf(lever).anchoredPosition, toggle.positionInActive);
+    Switch::SetPermissionRequest({});
+}
+
 TEST_F(Widgets, ACheckButtonFlipsWithItsSound) {
     auto* check = app->Find("Canvas/Check")->GetComponent<CheckButton>();
     int clicked = 0;
