@@ -136,6 +136,25 @@ TEST_F(Widgets, ASwitchTravelsAfterTheOverlayQuestionWhateverTheAnswer) {
     Switch::SetPermissionRequest({});
 }
 
+TEST_F(Widgets, ACustomButtonRaisesItsClickOnlyOnceItHasSprungBack) {
+    SceneObject& canvas = *app->Find("Canvas");
+    SceneObject& object = build::Place(canvas, "Snooze", {0.5f, 0.2f}, {}, {400, 200});
+    build::RoundedPanel(object, kWhite, 10);
+    auto& button = object.AddComponent<CustomButton>();
+    int clicked = 0;
+    button.AddListener([&] { ++clicked; });
+    app->Frame();
+    const Vec2 centre = app->CentreOf("Canvas/Snooze");
+    app->Press(centre);
+    app->RunFor(0.3);
+    EXPECT_LT(button.sizeDelta().x, 400) << "shrunk while held";
+    app->Release(centre);
+    EXPECT_EQ(clicked, 0);
+    app->RunFor(0.3);
+    EXPECT_EQ(clicked, 1);
+    EXPECT_EQ(button.sizeDelta(), (Vec2{400, 200}));
+}
+
 TEST_F(Widgets, ACheckButtonFlipsWithItsSound) {
     auto* check = app->Find("Canvas/Check")->GetComponent<CheckButton>();
     int clicked = 0;
