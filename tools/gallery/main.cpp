@@ -14,6 +14,7 @@
 #include "platform/desktop/painter.h"
 #include "platform/scene/runtime.h"
 #include "platform/ui/event_system.h"
+#include "stage_page.h"
 
 namespace {
 
@@ -70,6 +71,7 @@ int main(int argc, char** argv) {
             runtime.reset();
         }
     }
+    written += gallery::RenderStagePage(host, output);
     std::printf("lark-gallery: %d pictures in %s\n", written, output.c_str());
     return 0;
 }
