@@ -5,6 +5,7 @@
 #include "platform/ui/widgets.h"
 #include "stage/serifu/home_serifu_box.h"
 #include "stage/serifu/home_serifu_box_layout.h"
+#include "stage/serifu/serifu.h"
 #include "support/driver.h"
 
 namespace lark::stage {
@@ -140,6 +141,30 @@ TEST_F(SpeechBubble, WithSubtitlesOffNothingShows) {
     EXPECT_EQ(Box().State(), State::Hide);
     EXPECT_EQ(Alpha(), 0);
     EXPECT_EQ(Box().text(), "");
+}
+
+TEST_F(SpeechBubble, AVoiceLineRowLabelsByMenuLanguageAndShowsTheSubtitleLanguage) {
+    namespace Language = foundation::SaveData::UserSettings::LanguageSetting;
+    Language::SetMenuHyouji(static_cast<int>(foundation::MenuHyouji::Eigo));
+    SceneObject& row = app->Engine().CreateObject("Row");
+    auto& serifu = row.AddComponent<Serifu>();
+    serifu.index = Ref<ui::Text>(&row.AddChild("Index").AddComponent<ui::Text>());
+    serifu.serifu = Ref<ui::Text>(&row.AddChild("Line").AddComponent<ui::Text>());
+    voice::SpeakPart line;
+    line.text = "おきて！";
+    line.localizeText = "Wake up!";
+    serifu.LoadItemData(line, 3);
+    EXPECT_EQ(serifu.index->text, "Voice 3");
+    EXPECT_EQ(serifu.serifu->text, "おきて！");
+    Language::SetMenuHyouji(static_cast<int>(foundation::MenuHyouji::Nihongo));
+    Language::SetJimakuHyouji(static_cast<int>(foundation::JimakuHyouji::Eigo));
+    serifu.LoadItemData(line, 0);
+    EXPECT_EQ(serifu.index->text, "ボイス 0");
+    EXPECT_EQ(serifu.serifu->text, "Wake up!");
+    serifu.SetIsClickable(false);
+    EXPECT_FALSE(serifu.Enabled());
+
+    EXPECT_EQ((SerifuData{"そのまま", ""}.value()), "そのまま");
 }
 
 }  // namespace
