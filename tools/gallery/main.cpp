@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
     const std::filesystem::path shipped =
         std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "share" / "lark" /
         "shipped";
-    int written = 0;
+    int written = gallery::RenderStagePage(host, output);
     for (const std::string language : {"ja", "en"}) {
         auto scenes = app::SceneTable();
         for (auto& [name, builder] : foundation::GalleryScenes(
@@ -71,7 +71,6 @@ int main(int argc, char** argv) {
             runtime.reset();
         }
     }
-    written += gallery::RenderStagePage(host, output);
     std::printf("lark-gallery: %d pictures in %s\n", written, output.c_str());
     return 0;
 }
