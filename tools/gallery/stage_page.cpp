@@ -1,5 +1,6 @@
 #include "stage_page.h"
 
+#include <fmt/format.h>
 #include <QImage>
 #include <QPainter>
 #include <cstdio>
@@ -24,6 +25,7 @@
 #include "stage/live2d/live2d_main.h"
 #include "stage/live2d/puppet_model.h"
 #include "stage/live2d/reveille_live2d_animation.h"
+#include "stage/live2d/zoom_drag.h"
 
 namespace lark::gallery {
 namespace {
@@ -35,6 +37,8 @@ constexpr int kCellWidth = 270;
 constexpr int kCellHeight = 480;
 constexpr int kLabelHeight = 40;
 constexpr int kSettleFrames = 5;
+// A framing that shows the whole of every rig of ours.
+constexpr stage::Live2DFraming kWholeCharacter{0, 1.0f, 0, 1.15f};
 // Long enough into a clip for its pose to show.
 constexpr float kPoseSeconds = 0.6f;
 
@@ -127,6 +131,12 @@ int RenderStagePage(desktop::Host& host, const fs::path& output) {
         }
         content::CharacterAsset::SetCharacter(character);
         stage::Live2DMain::SetActiveLive2DCostume(bundle);
+        // The whole character in every cell, so that faces and motions can be compared.
+        device.preferences->SetFloat(stage::Live2DMain::kRawImageSizeKey, 1);
+        device.preferences->SetFloat(stage::ZoomDrag::MAX_ORTHO_SIZE, kWholeCharacter.w);
+        device.preferences->SetString(
+            character + stage::ZoomDrag::LIVE_2D_MODEL_SAVE_INFORMATION,
+            fmt::format(R"({{"x":0,"y":{},"z":0,"w":{}}})", kWholeCharacter.y, kWholeCharacter.w));
         runtime->LoadScene("Stage");
         for (int k = 0; k < kSettleFrames; ++k) {
             runtime->Frame();
