@@ -38,7 +38,7 @@ constexpr int kCellHeight = 480;
 constexpr int kLabelHeight = 40;
 constexpr int kSettleFrames = 5;
 // A framing that shows the whole of every rig of ours.
-constexpr stage::Live2DFraming kWholeCharacter{0, 1.0f, 0, 1.15f};
+constexpr stage::Live2DFraming kWholeCharacter{0, 0.0f, 0, 1.15f};
 // Long enough into a clip for its pose to show.
 constexpr float kPoseSeconds = 0.6f;
 
