@@ -34,10 +34,11 @@ std::unique_ptr<Runtime> MakeRuntime(const device::Device& device, std::uint32_t
     ui::InstallUi(*runtime);
     ui::EventSystem::Of(*runtime).background = ui::theme::kNight;
     assets::Resources::Of(*runtime).SetRoot(shipped);
-    assets::Bundles::Of(*runtime).SetAudioDecoder([](std::span<const std::byte> bytes, const std::string& name) {
-        const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
-        return std::make_shared<const device::AudioClip>(desktop::DecodeWav({data, bytes.size()}, name));
-    });
+    assets::Bundles::Of(*runtime).SetAudioDecoder(
+        [](std::span<const std::byte> bytes, const std::string& name) {
+            const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+            return std::make_shared<const device::AudioClip>(desktop::DecodeWav({data, bytes.size()}, name));
+        });
     return runtime;
 }
 

@@ -123,7 +123,8 @@ TEST(ShippedResources, AreFoundByNameWithoutExtensionAndNeverOutsideTheirFolder)
     testing::FakeDevice device;
     testing::Driver app(device, {{"S", [](Scene&) {}}});
     app.Start("S");
-    const auto scratch = std::filesystem::temp_directory_path() / ("lark-resources-" + std::to_string(getpid()));
+    const auto scratch =
+        std::filesystem::temp_directory_path() / ("lark-resources-" + std::to_string(getpid()));
     const auto root = scratch / "shipped";
     std::filesystem::create_directories(root / "resources/Character");
     std::filesystem::create_directories(root / "streaming/AssetBundles/Android");
