@@ -9,6 +9,7 @@
 #include "app/application.h"
 #include "app/welcome.h"
 #include "content/content_settings.h"
+#include "content/gallery/content_gallery.h"
 #include "foundation/gallery/gallery_scenes.h"
 #include "platform/desktop/host.h"
 #include "platform/desktop/painter.h"
@@ -43,6 +44,9 @@ int main(int argc, char** argv) {
         auto scenes = app::SceneTable();
         for (auto& [name, builder] : foundation::GalleryScenes(
                  language == "ja" ? foundation::LanguageType::Japanese : foundation::LanguageType::English)) {
+            scenes.emplace(name, std::move(builder));
+        }
+        for (auto& [name, builder] : content::GalleryScenes(language == "en")) {
             scenes.emplace(name, std::move(builder));
         }
         for (const auto& [scene, builder] : scenes) {
