@@ -1,6 +1,10 @@
 #include "app/application.h"
 
 #include "app/welcome.h"
+#include "foundation/startup/startup.h"
+#include "platform/assets/bundles.h"
+#include "platform/assets/resources.h"
+#include "platform/desktop/audio_sdl.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/theme.h"
 
@@ -8,11 +12,22 @@ namespace lark::app {
 
 std::map<std::string, SceneBuilder> SceneTable() {
     return {
-        {kFirstScene, BuildWelcome},
+        {kFirstScene, foundation::BuildStartupScene},
+        {"Welcome", BuildWelcome},
     };
 }
 
-std::unique_ptr<Runtime> MakeRuntime(const device::Device& device, std::uint32_t seed) {
+std::filesystem::path ShippedFolder() {
+    std::error_code error;
+    const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) {
+        return {};
+    }
+    return program.parent_path().parent_path() / "share" / "lark" / "shipped";
+}
+
+std::unique_ptr<Runtime> MakeRuntime(const device::Device& device, std::uint32_t seed,
+                                     const std::filesystem::path& shipped) {
     RuntimeOptions options;
     options.device = device;
     options.scenes = SceneTable();
@@ -20,6 +35,12 @@ std::unique_ptr<Runtime> MakeRuntime(const device::Device& device, std::uint32_t
     auto runtime = std::make_unique<Runtime>(std::move(options));
     ui::InstallUi(*runtime);
     ui::EventSystem::Of(*runtime).background = ui::theme::kNight;
+    assets::Resources::Of(*runtime).SetRoot(shipped);
+    assets::Bundles::Of(*runtime).SetAudioDecoder(
+        [](std::span<const std::byte> bytes, const std::string& name) {
+            const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+            return std::make_shared<const device::AudioClip>(desktop::DecodeWav({data, bytes.size()}, name));
+        });
     return runtime;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The application as one object: the table of scenes, the runtime on a given device and the
 // systems it needs. The desktop program and the journey tests both start it this way.
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -14,7 +15,12 @@ inline constexpr const char* kFirstScene = "Startup";
 // Every screen of the application, by scene name.
 std::map<std::string, SceneBuilder> SceneTable();
 
-// A runtime on this device with the scenes and the user interface installed, not yet started.
-std::unique_ptr<Runtime> MakeRuntime(const device::Device& device, std::uint32_t seed);
+// A runtime on this device with the scenes, the user interface, the WAV decoder of bundles and
+// the shipped resources (the folder that holds resources/ and streaming/) installed; not started.
+std::unique_ptr<Runtime> MakeRuntime(const device::Device& device, std::uint32_t seed,
+                                     const std::filesystem::path& shipped = {});
+
+// The shipped resources beside the program: <prefix>/share/lark/shipped for <prefix>/bin/lark.
+std::filesystem::path ShippedFolder();
 
 }  // namespace lark::app

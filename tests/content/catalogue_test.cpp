@@ -267,3 +267,64 @@ TEST_F(Catalogue, TheCharacterCatalogueRefreshKeepsTheStoredOneOnFailureAndFetch
 
 }  // namespace
 }  // namespace lark::content::testing
+
+#include "content/items/closet_entry.h"
+#include "foundation/navigation/back_button.h"
+#include "foundation/widgets/lark_button.h"
+
+namespace lark::content::testing {
+namespace {
+
+class ClosetEntryWait : public ContentTest {
+protected:
+    std::optional<bool> Wait(double timeout = 30) {
+        auto& object = app->Engine().CreateObject("Menu");
+        struct Host : Component {};
+        auto& host = object.AddComponent<Host>();
+        result.reset();
+        host.StartRoutine(ClosetEntry::WaitForCatalog([this](bool ok) { result = ok; }));
+        app->RunUntil([this] { return result.has_value(); }, timeout);
+        return result;
+    }
+    bool Blocked() {
+        return foundation::RaycastBlocker::Instance().IsRaycastBlock() ||
+               foundation::BackButton::Instance().isBlockingBackButton;
+    }
+    std::optional<bool> result;
+};
+
+TEST_F(ClosetEntryWait, OfflineItTellsTheClosetNeedsAConnectionAndFreesInput) {
+    EXPECT_EQ(Wait(), false);
+    EXPECT_TRUE(Home_ErrorNoAccessToItemMenu::Instance().IsOpen());
+    EXPECT_FALSE(Blocked());
+}
+
+TEST_F(ClosetEntryWait, ALateCatalogueEndsInTheErrorAfterTheLimit) {
+    ServeText(S3::DUMMY(), "ok");
+    ItemCatalog::singleton();
+    const double start = app->Engine().Time().unscaledTime;
+    EXPECT_EQ(Wait(), false);
+    const double took = app->Engine().Time().unscaledTime - start;
+    // The loading dialog opened after 700 ms, which raises the limit to 6 s (plus its 1 s).
+    EXPECT_GT(took, 6.0);
+    EXPECT_LT(took, 8.0);
+    EXPECT_TRUE(ErrorItemInformationInitialize::Instance().IsOpen());
+    EXPECT_FALSE(ItemInformationLoading::Instance().IsOpen());
+    EXPECT_FALSE(Blocked());
+}
+
+TEST_F(ClosetEntryWait, AReadyCatalogueOpensTheClosetWithoutTheLoadingDialog) {
+    ServeText(S3::DUMMY(), "ok");
+    ItemMasterList list;
+    list.itemMasters = std::vector<ItemMaster>{
+        ItemMaster("all_f_bg.basic", "", "", ItemMaster::ItemType::Haikei, "all", true, "icon", "")};
+    ServeText(S3::ItemMaster(), ToJsonText(list));
+    ItemCatalog& catalog = ItemCatalog::singleton();
+    ASSERT_TRUE(app->RunUntil([&] { return catalog.IsCatalogReady(); }));
+    EXPECT_EQ(Wait(), true);
+    EXPECT_EQ(ItemInformationLoading::instance(), nullptr);
+    EXPECT_FALSE(Blocked());
+}
+
+}  // namespace
+}  // namespace lark::content::testing

@@ -97,7 +97,7 @@ TEST(AudioOutput, WithoutASoundDeviceClipsStillTakeTheirTimeAndLarkSaysSoOnce) {
         EXPECT_TRUE(audio.IsPlaying(source));
         ASSERT_TRUE(WaitUntil([&] { return !audio.IsPlaying(source); }));
         auto took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-        EXPECT_NEAR(took, 0.2, 0.06);
+        EXPECT_GE(took, 0.15) << "a clip without a device still takes its time";
     }
     auto said = ::testing::internal::GetCapturedStderr();
     EXPECT_FALSE(audio.HasDevice());

@@ -11,6 +11,7 @@
 #include "content/download/reachability.h"
 #include "content/download/temp_files_manager.h"
 #include "content/s3.h"
+#include "foundation/navigation/back_button.h"
 #include "platform/core/log.h"
 #include "platform/core/per_run.h"
 #include "platform/core/text.h"
@@ -30,6 +31,7 @@ constexpr float kFull = 1.0f;
 constexpr float kPercent = 100.0f;
 
 std::shared_ptr<device::WebRequest> StartRequest(device::WebRequestOptions options) {
+    options.stallTimeout = Settings().stallTimeout;
     try {
         return WebClient().Start(std::move(options));
     } catch (const std::exception& error) {
@@ -103,6 +105,11 @@ void DownloadManager::OnCreate() {
     }
     serviceInstance = this;
     HideWindow(false, false);
+    // The back key waits while the window is shown.
+    foundation::BackButton::AddBlockingCondition("DownloadManager.Window", [] {
+        const DownloadManager* service = DownloadManager::instance();
+        return service && service->IsWindowShown();
+    });
 }
 
 void DownloadManager::OnDestroy() {

@@ -4,6 +4,7 @@
 
 #include "content/content_device.h"
 #include "content/s3.h"
+#include "foundation/navigation/back_button.h"
 #include "platform/core/log.h"
 #include "platform/core/per_run.h"
 #include "platform/device/browser.h"
@@ -43,6 +44,10 @@ VersionUpdater* VersionUpdater::instance() {
 void VersionUpdater::OnCreate() {
     updaterInstance = this;
     SetVersionUpdateState(State::Idle);
+    foundation::BackButton::AddBlockingCondition("VersionUpdater.Question", [] {
+        const VersionUpdater* updater = VersionUpdater::instance();
+        return updater && updater->VersionUpdateState() == State::WaitingForUserInput;
+    });
 }
 
 void VersionUpdater::OnStart() {
@@ -68,7 +73,7 @@ Routine VersionUpdater::CheckRoutine() {
         SetVersionUpdateState(State::FetchingInformation);
         std::shared_ptr<device::WebRequest> request;
         try {
-            request = WebClient().Get(S3::VerionUpdaterURL());
+            request = ContentGet(S3::VerionUpdaterURL());
         } catch (const std::exception&) {
             request = nullptr;
         }

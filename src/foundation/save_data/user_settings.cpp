@@ -1,6 +1,7 @@
 #include "foundation/save_data/user_settings.h"
 
 #include "foundation/debug/debug.h"
+#include "foundation/dialogs/messenger.h"
 #include "foundation/save_data/language_setting.h"
 #include "foundation/save_data/save_data.h"
 #include "platform/core/per_run.h"
@@ -52,7 +53,7 @@ void SetFlag(const char* key, bool value) {
 }
 
 void ShowLoadFailure(const std::string& text) {
-    Debug::Log("SaveData.UserSettings.LoadCharacterData - " + text);
+    Messenger::ShowNotice(text);
 }
 
 }  // namespace

@@ -35,6 +35,23 @@ double ScaleOf(const QTransform& t) {
     return std::sqrt(std::abs(t.determinant()));
 }
 
+// Without rotation or shear, and not mirrored.
+bool AxisAligned(const QTransform& t) {
+    constexpr double kTolerance = 1e-6;
+    return std::abs(t.m12()) < kTolerance && std::abs(t.m21()) < kTolerance && t.m11() > 0 && t.m22() > 0;
+}
+
+// An image shown at its own size lands on whole pixels, which keeps Qt on its fast path.
+QTransform Snapped(const QTransform& t, double ratio) {
+    constexpr double kTolerance = 1e-3;
+    if (AxisAligned(t) && std::abs(t.m11() * ratio - 1) < kTolerance &&
+        std::abs(t.m22() * ratio - 1) < kTolerance) {
+        return QTransform(1 / ratio, 0, 0, 1 / ratio, std::round(t.dx() * ratio) / ratio,
+                          std::round(t.dy() * ratio) / ratio);
+    }
+    return t;
+}
+
 QRectF SourceRect(const ui::DrawCommand& c, const QImage& image) {
     const double w = image.width();
     const double h = image.height();
@@ -84,6 +101,8 @@ Vec2 ScreenPlacement::ToScreen(QPointF device, double screenHeight) const {
 void Paint(QPainter& painter, const ui::DrawList& list, const ScreenPlacement& placement,
            QtPictures& pictures, TargetSource* targets) {
     const QTransform base = Base(placement);
+    // Rasters are made for device pixels, so a HiDPI window stays sharp.
+    const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setRenderHint(QPainter::TextAntialiasing);
@@ -112,6 +131,7 @@ void Paint(QPainter& painter, const ui::DrawList& list, const ScreenPlacement& p
                 break;
             case ui::DrawCommand::Kind::Fill: {
                 painter.setWorldTransform(Flip(c.rect) * world);
+                painter.setRenderHint(QPainter::Antialiasing, true);
                 painter.setPen(Qt::NoPen);
                 painter.setBrush(ToQColor(c.colour));
                 const QRectF r(0, 0, c.rect.width, c.rect.height);
@@ -130,7 +150,7 @@ void Paint(QPainter& painter, const ui::DrawList& list, const ScreenPlacement& p
             case ui::DrawCommand::Kind::Picture:
             case ui::DrawCommand::Kind::Target: {
                 const QTransform flipped = Flip(c.rect) * world;
-                const double pixels = ScaleOf(flipped);
+                const double pixels = ScaleOf(flipped) * ratio;
                 const QImage* image = nullptr;
                 if (c.kind == ui::DrawCommand::Kind::Target) {
                     image = targets ? targets->TargetImage(c.picture) : nullptr;
@@ -144,9 +164,25 @@ void Paint(QPainter& painter, const ui::DrawList& list, const ScreenPlacement& p
                 if (image == nullptr || image->isNull()) {
                     break;
                 }
-                painter.setWorldTransform(flipped);
-                painter.setOpacity(c.colour.a);
                 const QRectF target(0, 0, c.rect.width, c.rect.height);
+                const bool ownSize = c.vector || (std::abs(image->width() - c.rect.width * pixels) < 0.5 &&
+                                                  std::abs(image->height() - c.rect.height * pixels) < 0.5);
+                if (ownSize && AxisAligned(flipped) && c.radialFill >= 1 &&
+                    c.slice.left + c.slice.right + c.slice.top + c.slice.bottom == 0 &&
+                    c.uv == Rect{0, 0, 1, 1}) {
+                    // Drawn pixel for pixel: the raster was made at the size it is shown.
+                    painter.setWorldTransform(
+                        Snapped(QTransform::fromScale(1 / pixels, 1 / pixels) * flipped, ratio));
+                    painter.setOpacity(c.colour.a);
+                    painter.drawImage(QPointF(0, 0), *image);
+                    painter.setOpacity(1);
+                    break;
+                }
+                painter.setWorldTransform(flipped);
+                // Smooth sampling is enough for a turned picture; edge antialiasing would cost
+                // each layer a second pass.
+                painter.setRenderHint(QPainter::Antialiasing, false);
+                painter.setOpacity(c.colour.a);
                 if (c.radialFill < 1) {
                     QPainterPath pie;
                     pie.moveTo(target.center());
@@ -168,7 +204,22 @@ void Paint(QPainter& painter, const ui::DrawList& list, const ScreenPlacement& p
                 break;
             }
             case ui::DrawCommand::Kind::Text: {
-                painter.setWorldTransform(Flip(c.rect) * world);
+                const QTransform flipped = Flip(c.rect) * world;
+                if (AxisAligned(flipped) && std::abs(flipped.m11() - flipped.m22()) < 1e-6) {
+                    // Rendered once per size and colour, then blitted.
+                    const double pixels = flipped.m11() * ratio;
+                    int baseline = 0;
+                    const QImage* image = pictures.TextImage(
+                        c.text, std::max(1, static_cast<int>(std::lround(c.fontSize * pixels))), c.bold,
+                        QColor::fromRgbF(c.colour.r, c.colour.g, c.colour.b).rgb() & 0xFFFFFFu, &baseline);
+                    const QPointF at = flipped.map(QPointF(0, c.rect.height - c.descent)) * ratio;
+                    painter.setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
+                    painter.setOpacity(c.colour.a);
+                    painter.drawImage(QPointF(std::round(at.x()) - 2, std::round(at.y()) - baseline), *image);
+                    painter.setOpacity(1);
+                    break;
+                }
+                painter.setWorldTransform(flipped);
                 painter.setFont(AppFont(c.fontSize, c.bold));
                 painter.setPen(ToQColor(c.colour));
                 painter.drawText(QPointF(0, c.rect.height - c.descent), QString::fromStdString(c.text));

@@ -12,6 +12,8 @@
 #include <QRegularExpression>
 #include <QSvgRenderer>
 #include <QTimeZone>
+#include <cmath>
+#include <map>
 
 #include "platform/core/error.h"
 #include "platform/core/text.h"
@@ -133,12 +135,36 @@ std::string QtRegex::Replace(std::string_view pattern, std::string_view textUtf8
     return FromQt(subject.replace(CompileQt(pattern), ToQt(converted)));
 }
 
+namespace {
+std::mutex& FontMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+std::map<std::pair<int, bool>, QFont>& Fonts() {
+    static std::map<std::pair<int, bool>, QFont> fonts;
+    return fonts;
+}
+}  // namespace
+
+void ForgetFonts() {
+    std::lock_guard lock(FontMutex());
+    Fonts().clear();
+}
+
 QFont AppFont(float size, bool bold) {
+    // Fonts are looked up once per size: text is measured and painted many times a frame.
+    std::lock_guard lock(FontMutex());
+    auto& cache = Fonts();
+    const int pixels = std::max(1, static_cast<int>(size + 0.5f));
+    if (auto it = cache.find({pixels, bold}); it != cache.end()) {
+        return it->second;
+    }
     QFont font;
     font.setFamilies({"Quicksand", "MotoyaLMaru", "DejaVu Sans"});
     font.setPixelSize(std::max(1, static_cast<int>(size + 0.5f)));
     font.setBold(bold);
     font.setHintingPreference(QFont::PreferNoHinting);
+    cache.emplace(std::pair{pixels, bold}, font);
     return font;
 }
 
@@ -151,6 +177,42 @@ device::FontMetrics QtTextMeasure::Metrics(device::FontStyle style) const {
 float QtTextMeasure::Advance(std::string_view textUtf8, device::FontStyle style) const {
     const QFontMetricsF metrics(AppFont(style.size, style.bold));
     return static_cast<float>(metrics.horizontalAdvance(ToQt(textUtf8)));
+}
+
+struct QtPictures::TextEntry {
+    QImage image;
+    int baseline = 0;
+};
+
+const QImage* QtPictures::TextImage(const std::string& text, int pixelSize, bool bold, unsigned rgb,
+                                    int* baseline) {
+    constexpr std::size_t kMaxTexts = 1024;
+    std::lock_guard lock(mutex_);
+    auto key = std::make_tuple(text, pixelSize, bold, rgb);
+    auto it = texts_.find(key);
+    if (it == texts_.end()) {
+        if (texts_.size() >= kMaxTexts) {
+            texts_.clear();
+        }
+        const QFont font = AppFont(static_cast<float>(pixelSize), bold);
+        const QFontMetricsF metrics(font);
+        const QString qtext = QString::fromStdString(text);
+        constexpr int kMargin = 2;
+        const int width = static_cast<int>(std::ceil(metrics.horizontalAdvance(qtext))) + 2 * kMargin;
+        const int height = static_cast<int>(std::ceil(metrics.ascent() + metrics.descent())) + 2 * kMargin;
+        auto entry = std::make_unique<TextEntry>();
+        entry->image = QImage(std::max(1, width), std::max(1, height), QImage::Format_ARGB32_Premultiplied);
+        entry->image.fill(Qt::transparent);
+        entry->baseline = kMargin + static_cast<int>(std::ceil(metrics.ascent()));
+        QPainter painter(&entry->image);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        painter.setFont(font);
+        painter.setPen(QColor::fromRgb(rgb));
+        painter.drawText(QPointF(kMargin, entry->baseline), qtext);
+        it = texts_.emplace(std::move(key), std::move(entry)).first;
+    }
+    *baseline = it->second->baseline;
+    return &it->second->image;
 }
 
 struct QtPictures::Entry {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <tuple>
 
 #include "platform/device/pictures.h"
 #include "platform/device/regex.h"
@@ -37,6 +38,8 @@ public:
 
 // The application's font: a rounded Japanese face with a proportional Latin face before it.
 QFont AppFont(float size, bool bold);
+// Fonts must not outlive the application object: the host forgets them before it goes.
+void ForgetFonts();
 
 class QtTextMeasure final : public device::TextMeasure {
 public:
@@ -55,11 +58,16 @@ public:
 
     // For the painter: a raster image, or an SVG rendered at this pixel size (cached per size).
     const QImage* Raster(std::uint64_t id, int width, int height);
+    // A run of text rendered once at a pixel size and colour, with the baseline's height from the
+    // image's top in *baseline. Kept until many others have been made.
+    const QImage* TextImage(const std::string& text, int pixelSize, bool bold, unsigned rgb, int* baseline);
 
 private:
     struct Entry;
+    struct TextEntry;
     std::mutex mutex_;
     std::map<std::uint64_t, std::unique_ptr<Entry>> entries_;
+    std::map<std::tuple<std::string, int, bool, unsigned>, std::unique_ptr<TextEntry>> texts_;
     std::uint64_t nextId_ = 1;
 };
 

@@ -88,6 +88,7 @@ bool Runtime::Guard(std::string_view where, const std::function<void()>& f) {
 // ---- Components and their hooks.
 
 void Runtime::Register(Component& component) {
+    ++structureGeneration_;
     component.registryIndex_ = components_.size();
     components_.push_back(&component);
     if (buildDepth_ > 0) {
@@ -100,8 +101,16 @@ void Runtime::Register(Component& component) {
 }
 
 void Runtime::CallHook(Component& component, std::string_view hook, void (Component::*method)()) {
-    const std::string where = std::string(component.ClassName()) + "." + std::string(hook);
-    Guard(where, [&] { (component.*method)(); });
+    // The message is only composed when something threw: hooks run thousands of times a frame.
+    try {
+        (component.*method)();
+    } catch (const std::exception& error) {
+        ++caughtErrors_;
+        log::Caught(std::string(component.ClassName()) + "." + std::string(hook), error.what());
+    } catch (...) {
+        ++caughtErrors_;
+        log::Caught(std::string(component.ClassName()) + "." + std::string(hook), "unknown error");
+    }
 }
 
 void Runtime::Activate(Component& component) {
@@ -327,6 +336,7 @@ void Runtime::Destroy(Component& component) {
     if (!component.destroyPending_) {
         destroyComponents_.push_back(&component);
         component.destroyPending_ = true;
+        ++structureGeneration_;
         MarkChanged();
     }
 }
@@ -367,6 +377,7 @@ void Runtime::DestroyNow(SceneObject& object) {
     SweepRoutines();
     auto& siblings = object.parent_ ? object.parent_->children_ : object.OwnerScene()->roots_;
     std::erase_if(siblings, [&](const auto& p) { return p.get() == &object; });
+    ++structureGeneration_;
 }
 
 void Runtime::ProcessDestruction() {
@@ -386,6 +397,7 @@ void Runtime::ProcessDestruction() {
                 auto& owned = component->Object().components_;
                 Component* target = component.Get();
                 std::erase_if(owned, [&](const auto& p) { return p.get() == target; });
+                ++structureGeneration_;
             }
         }
         std::vector<Ref<SceneObject>> objects(destroyObjects_.begin(), destroyObjects_.end());
@@ -452,6 +464,7 @@ void Runtime::TearDownScene(Scene& scene) {
     }
     SweepRoutines();
     scene.roots_.clear();
+    ++structureGeneration_;
     scene.loaded_ = false;
     CompactRegistry();
 }
@@ -469,6 +482,7 @@ void Runtime::SwitchTo(const std::string& name) {
     sceneUnloaded.Raise(*old);
 
     active_ = std::make_unique<Scene>(*this, name);
+    ++structureGeneration_;
     BeginBuild();
     Guard("building scene " + name, [&] { builder->second(*active_); });
     active_->loaded_ = true;
@@ -507,6 +521,7 @@ void Runtime::KeepAcrossLoads(SceneObject& object) {
     from->roots_.erase(it);
     moved->scene_ = persistent_.get();
     persistent_->roots_.push_back(std::move(moved));
+    ++structureGeneration_;
 }
 
 void Runtime::MoveToActiveScene(SceneObject& object) {
@@ -521,6 +536,7 @@ void Runtime::MoveToActiveScene(SceneObject& object) {
     from->roots_.erase(it);
     moved->scene_ = active_.get();
     active_->roots_.push_back(std::move(moved));
+    ++structureGeneration_;
 }
 
 Ref<SceneObject> Runtime::Instantiate(const Template& what, SceneObject* parent) {

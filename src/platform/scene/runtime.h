@@ -136,6 +136,13 @@ public:
     T* FindObjectOfType(bool includeInactive = false) const;
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+    // Every component of type T in the loaded scenes, active or not, in hierarchy order. Cached until
+    // the tree changes, so systems can ask for their components every frame.
+    template <class T>
+    const std::vector<T*>& AllOfType() const;
+    // Objects were added, removed or moved: cached searches start again.
+    void StructureChanged() { ++structureGeneration_; }
+
     // An active component whose class is the named one or derives from it.
     Component* FindComponentByTypeName(std::string_view typeName) const;
     // Calls a method bound earlier with LARK_METHOD on the live component of its type, if any.
@@ -244,6 +251,12 @@ private:
     device::MessageQueue* queue_ = nullptr;
 
     std::map<std::string, std::shared_ptr<void>> services_;
+    std::uint64_t structureGeneration_ = 1;
+    struct TypeCache {
+        std::uint64_t generation = 0;
+        std::shared_ptr<void> list;
+    };
+    mutable std::map<std::string_view, TypeCache> typeCaches_;
     lark::Input input_;
     lark::Random random_;
     std::unique_ptr<WorkerPool> workers_;
@@ -269,35 +282,41 @@ void Runtime::ForEachObject(F&& f, bool includeInactive) const {
 }
 
 template <class T>
-T* Runtime::FindObjectOfType(bool includeInactive) const {
-    T* found = nullptr;
-    ForEachObject(
-        [&](SceneObject& object) {
-            if (found == nullptr) {
+const std::vector<T*>& Runtime::AllOfType() const {
+    TypeCache& cache = typeCaches_[TypeName<T>()];
+    if (cache.generation != structureGeneration_ || !cache.list) {
+        auto list = std::make_shared<std::vector<T*>>();
+        ForEachObject(
+            [&](SceneObject& object) {
                 for (T* candidate : object.GetComponents<T>()) {
-                    if (includeInactive || candidate->Enabled()) {
-                        found = candidate;
-                        break;
-                    }
+                    list->push_back(candidate);
                 }
-            }
-        },
-        includeInactive);
-    return found;
+            },
+            true);
+        cache.list = list;
+        cache.generation = structureGeneration_;
+    }
+    return *static_cast<const std::vector<T*>*>(cache.list.get());
+}
+
+template <class T>
+T* Runtime::FindObjectOfType(bool includeInactive) const {
+    for (T* candidate : AllOfType<T>()) {
+        if (includeInactive || candidate->IsActiveAndEnabled()) {
+            return candidate;
+        }
+    }
+    return nullptr;
 }
 
 template <class T>
 std::vector<T*> Runtime::FindObjectsOfType(bool includeInactive) const {
     std::vector<T*> found;
-    ForEachObject(
-        [&](SceneObject& object) {
-            for (T* candidate : object.GetComponents<T>()) {
-                if (includeInactive || candidate->Enabled()) {
-                    found.push_back(candidate);
-                }
-            }
-        },
-        includeInactive);
+    for (T* candidate : AllOfType<T>()) {
+        if (includeInactive || candidate->IsActiveAndEnabled()) {
+            found.push_back(candidate);
+        }
+    }
     return found;
 }
 

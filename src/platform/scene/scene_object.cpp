@@ -100,6 +100,7 @@ void SceneObject::SetParent(SceneObject* parent, int siblingIndex) {
     scene_ = parent ? nullptr : scene;
     to.insert(to.begin() + static_cast<std::ptrdiff_t>(index), std::move(self));
     runtime_.MarkChanged();
+    runtime_.StructureChanged();
     ApplyActivity(wasActive);
 }
 
@@ -123,6 +124,7 @@ void SceneObject::SetSiblingIndex(int index) {
                             : static_cast<std::size_t>(index);
     siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(target), std::move(self));
     runtime_.MarkChanged();
+    runtime_.StructureChanged();
 }
 
 SceneObject& SceneObject::AddChild(std::string name) {

@@ -17,7 +17,11 @@ public:
     // The component registered last.
     static inline PerRun<Ref<VoicesManager>> instances;
 
-    // Set on the scene object before it is created: the index and the folder its paths are in.
+    VoicesManager() = default;
+    VoicesManager(std::string voiceAssetJson, std::string folder)
+        : VoiceAssetJSON(std::move(voiceAssetJson)), resourceFolder(std::move(folder)) {}
+
+    // Set before the component is created: the index and the folder its paths are in.
     std::string VoiceAssetJSON;
     std::string resourceFolder;
 

@@ -246,6 +246,15 @@ void AudioClipCreate::GenerateClips(const lark::voice::SpeakPart* line) {
             if (!phrase->phonetictext.empty()) {
                 merged->phonetictext = joined.back()->phonetictext + phrase->phonetictext;
             }
+            // The cues of every joined phrase stay, the earlier ones first: they count from the
+            // start of the joined clip.
+            if (joined.back()->details && !joined.back()->details->empty()) {
+                auto cues = std::make_shared<std::vector<PhraseDetail>>(*joined.back()->details);
+                if (phrase->details) {
+                    cues->insert(cues->end(), phrase->details->begin(), phrase->details->end());
+                }
+                merged->details = cues;
+            }
             joined.back() = merged;
         } else {
             joined.push_back(phrase);

@@ -1,0 +1,206 @@
+#include "content/items/closet_entry.h"
+
+#include "content/content_settings.h"
+#include "content/dialogs/content_widgets.h"
+#include "content/download/reachability.h"
+#include "content/items/item_catalog.h"
+#include "foundation/navigation/back_button.h"
+#include "foundation/widgets/lark_button.h"
+#include "platform/core/per_run.h"
+#include "platform/scene/runtime.h"
+
+namespace lark::content {
+namespace {
+
+PerRun<ItemInformationLoading*> loadingInstance{nullptr};
+PerRun<ErrorItemInformationInitialize*> lateInstance{nullptr};
+PerRun<Home_ErrorNoAccessToItemMenu*> offlineInstance{nullptr};
+
+const char* Choose(const char* japanese, const char* english) {
+    return MenuLanguage() != 0 ? english : japanese;
+}
+
+template <class T>
+T& MakeNotice(const char* objectName, const char* japanese, const char* english,
+              void (T::*onClose)() = nullptr) {
+    const bool withClose = onClose != nullptr;
+    SceneObject& root = Runtime::Current().CreateObject(objectName);
+    widgets::OverlayCanvas(root, widgets::kDialogSortingOrder);
+    SceneObject& shade = widgets::Shade(root, "Shade");
+    SceneObject& panel = widgets::Panel(shade, "Panel", {widgets::kDialogWidth, widgets::kDialogHeight / 2});
+    widgets::Label(panel, "Message", {780, 200}, {0, withClose ? 60.0f : 0.0f}).text =
+        Choose(japanese, english);
+    auto& dialog = root.AddComponent<T>();
+    if (withClose) {
+        Ref<T> self(dialog);
+        widgets::LabelledButton(panel, "Close", Choose("閉じる", "Close"), {0, -100}, true,
+                                [self, onClose] { ((*self).*onClose)(); });
+    }
+    root.SetActive(false);
+    return dialog;
+}
+
+void SetBlocks(bool touches, bool backKey) {
+    foundation::RaycastBlocker::Instance().SetRaycastBlock(touches);
+    foundation::BackButton::Instance().isBlockingBackButton = backKey;
+}
+
+}  // namespace
+
+ItemInformationLoading* ItemInformationLoading::instance() {
+    return loadingInstance.Get();
+}
+ItemInformationLoading& ItemInformationLoading::Instance() {
+    if (!loadingInstance.Get()) {
+        loadingInstance = &MakeNotice<ItemInformationLoading>(
+            "ItemInformationLoading", "アイテム情報を読み込んでいます…", "Loading the items…");
+    }
+    return *loadingInstance.Get();
+}
+void ItemInformationLoading::OnDestroy() {
+    if (loadingInstance.Get() == this) {
+        loadingInstance = nullptr;
+    }
+}
+void ItemInformationLoading::Open(std::function<void()> onClick) {
+    clickEvent.Clear();
+    if (onClick) {
+        clickEvent.Subscribe(std::move(onClick));
+    }
+    ContentDialog::Open();
+}
+
+ErrorItemInformationInitialize* ErrorItemInformationInitialize::instance() {
+    return lateInstance.Get();
+}
+ErrorItemInformationInitialize& ErrorItemInformationInitialize::Instance() {
+    if (!lateInstance.Get()) {
+        lateInstance = &MakeNotice<ErrorItemInformationInitialize>(
+            "ErrorItemInformationInitialize",
+            "アイテム情報を読み込めませんでした。\nしばらくしてからお試しください。",
+            "The items could not be loaded.\nPlease try again later.",
+            &ErrorItemInformationInitialize::OnClickCLose);
+    }
+    return *lateInstance.Get();
+}
+void ErrorItemInformationInitialize::OnDestroy() {
+    if (lateInstance.Get() == this) {
+        lateInstance = nullptr;
+    }
+}
+void ErrorItemInformationInitialize::Open(std::function<void()> onClick) {
+    clickEvent.Clear();
+    if (onClick) {
+        clickEvent.Subscribe(std::move(onClick));
+    }
+    ContentDialog::Open();
+}
+void ErrorItemInformationInitialize::OnClickCLose() {
+    clickEvent.Raise();
+    Close();
+}
+
+Home_ErrorNoAccessToItemMenu* Home_ErrorNoAccessToItemMenu::instance() {
+    return offlineInstance.Get();
+}
+Home_ErrorNoAccessToItemMenu& Home_ErrorNoAccessToItemMenu::Instance() {
+    if (!offlineInstance.Get()) {
+        offlineInstance = &MakeNotice<Home_ErrorNoAccessToItemMenu>(
+            "Home_ErrorNoAccessToItemMenu", "アイテムを見るにはインターネット接続が必要です。",
+            "The closet needs an internet connection.", &Home_ErrorNoAccessToItemMenu::OnClick_Close);
+    }
+    return *offlineInstance.Get();
+}
+void Home_ErrorNoAccessToItemMenu::OnDestroy() {
+    if (offlineInstance.Get() == this) {
+        offlineInstance = nullptr;
+    }
+}
+void Home_ErrorNoAccessToItemMenu::Open(std::function<void()> onClickClose) {
+    onClickClose_ = std::move(onClickClose);
+    ContentDialog::Open();
+}
+void Home_ErrorNoAccessToItemMenu::OnClick_Close() {
+    if (onClickClose_) {
+        onClickClose_();
+    }
+    Close();
+}
+
+namespace ClosetEntry {
+
+Routine WaitForCatalog(std::function<void(bool)> onResult, bool blockInput) {
+    auto report = [&onResult](bool ok) {
+        if (onResult) {
+            onResult(ok);
+        }
+    };
+    Runtime& runtime = Runtime::Current();
+    const double start = runtime.Time().unscaledTime;
+    auto elapsed = [&runtime, start] { return runtime.Time().unscaledTime - start; };
+    if (blockInput) {
+        SetBlocks(true, true);
+    }
+    bool loadingShown = false;
+    ReachabilityCheck check;
+    while (!check.IsCompleted()) {
+        if (!loadingShown && elapsed() >= kLoadingDialogAfter) {
+            ItemInformationLoading::Instance().Open();
+            loadingShown = true;
+        }
+        co_await NextFrame();
+    }
+    if (loadingShown) {
+        co_await RealSeconds(kLoadingDialogAtLeast);
+    }
+    if (!check.IsConnected()) {
+        if (loadingShown) {
+            ItemInformationLoading::Instance().Close();
+        }
+        Home_ErrorNoAccessToItemMenu::Instance().Open(nullptr);
+        // Both blocks are lifted: a failed wait must not leave the back key dead.
+        if (blockInput) {
+            SetBlocks(false, false);
+        }
+        report(false);
+        co_return;
+    }
+    double waited = 0;
+    double limit = kLimit;
+    while (true) {
+        ItemCatalog* catalog = ItemCatalog::Existing();
+        if (catalog && catalog->IsCatalogReady()) {
+            if (loadingShown) {
+                ItemInformationLoading::Instance().Close();
+            }
+            if (blockInput) {
+                SetBlocks(false, false);
+            }
+            report(true);
+            co_return;
+        }
+        if (!loadingShown && elapsed() >= kLoadingDialogAfter) {
+            limit = kLimitAfterLoadingDialog;
+            ItemInformationLoading::Instance().Open();
+            loadingShown = true;
+            co_await RealSeconds(kLoadingDialogAtLeast);
+            continue;
+        }
+        co_await NextFrame();
+        waited += runtime.Time().delta;
+        if (waited > limit) {
+            if (loadingShown) {
+                ItemInformationLoading::Instance().Close();
+            }
+            ErrorItemInformationInitialize::Instance().Open(nullptr);
+            if (blockInput) {
+                SetBlocks(false, false);
+            }
+            report(false);
+            co_return;
+        }
+    }
+}
+
+}  // namespace ClosetEntry
+}  // namespace lark::content

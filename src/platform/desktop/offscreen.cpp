@@ -1,0 +1,47 @@
+#include "platform/desktop/offscreen.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QRunnable>
+#include <QThreadPool>
+
+#include "platform/desktop/painter.h"
+#include "platform/desktop/qt_services.h"
+
+namespace lark::desktop {
+
+struct OffscreenSurface::Impl {
+    QImage image;
+    QtPictures& pictures;
+};
+
+OffscreenSurface::OffscreenSurface(int width, int height, QtPictures& pictures)
+    : impl_(std::make_unique<Impl>(
+          Impl{QImage(width, height, QImage::Format_ARGB32_Premultiplied), pictures})) {}
+
+OffscreenSurface::~OffscreenSurface() = default;
+
+void OffscreenSurface::Paint(const ui::DrawList& list) {
+    Impl& impl = *impl_;
+    QRunnable* task = QRunnable::create([&impl, &list] {
+        const ScreenPlacement placement = ScreenPlacement::Fit(impl.image.size());
+        // The screen's own background covers an image of its shape; only bars need black.
+        if (placement.offset != QPointF(0, 0)) {
+            impl.image.fill(Qt::black);
+        }
+        QPainter painter(&impl.image);
+        desktop::Paint(painter, list, placement, impl.pictures);
+    });
+    QThreadPool::globalInstance()->start(task);
+    QThreadPool::globalInstance()->waitForDone();
+}
+
+bool OffscreenSurface::SavePng(const std::string& path) const {
+    return impl_->image.save(QString::fromStdString(path), "PNG");
+}
+
+unsigned OffscreenSurface::Pixel(int x, int y) const {
+    return impl_->image.pixel(x, y);
+}
+
+}  // namespace lark::desktop
