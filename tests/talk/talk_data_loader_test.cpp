@@ -32,6 +32,8 @@ public:
     std::map<std::string, std::string> assets{{"ScriptData", kTalkData},
                                               {"NGWords", R"({"words": ["BAKA"]})"}};
 
+    int updateChecks = 0;
+    bool updateChecking = false;
     std::vector<std::string> lines;
     std::vector<std::string> requested;
     std::vector<std::pair<std::string, Done>> waiting;
@@ -60,7 +62,8 @@ public:
     void LoadRecordedVersion(const std::string& bundleName, const std::string&, Done done) override {
         Arrive(bundleName, done);
     }
-    void CheckForUpdate(std::function<void()> done) override { done(); }
+    void CheckForUpdate() override { ++updateChecks; }
+    bool IsUpdateChecking() const override { return updateChecking; }
     std::optional<std::string> TextAsset(const std::string&, const std::string& asset) const override {
         auto it = assets.find(asset);
         return it == assets.end() ? std::nullopt : std::optional(it->second);
@@ -116,6 +119,7 @@ TEST_F(TalkDataLoaderTest, LoadsTheLinesVoicesAndTalkData) {
     EXPECT_TRUE(Requested("c001_free"));
     EXPECT_FALSE(Requested("c001_monthly"));
     EXPECT_EQ(loader->MonthlyBundleName(), "c001_monthly");
+    EXPECT_EQ(source->updateChecks, 1);
 
     DFC::LookUpResult result;
     bool best = false;

@@ -4,6 +4,7 @@
 #include "content/items/item_catalog.h"
 #include "content/items/item_data.h"
 #include "content/s3.h"
+#include "content/update/home_bundle_updater.h"
 #include "content/version/version_updater.h"
 #include "platform/core/log.h"
 #include "stage/talk/talk_data_loader.h"
@@ -118,7 +119,11 @@ public:
         }
     }
 
-    void CheckForUpdate(std::function<void()> done) override { done(); }
+    void CheckForUpdate() override { content::Home_BundleUpdater::Instance().CheckForUpdate(); }
+    bool IsUpdateChecking() const override {
+        const auto* updater = content::Home_BundleUpdater::instance();
+        return updater && updater->IsChecking();
+    }
 
     std::optional<std::string> TextAsset(const std::string& bundleName,
                                          const std::string& asset) const override {

@@ -137,9 +137,8 @@ Routine TalkDataLoader::LoadRoutine() {
         }
     }
 
-    const auto updated = std::make_shared<bool>(false);
-    source->CheckForUpdate([updated] { *updated = true; });
-    co_await While(Bounded([updated] { return !*updated; }));
+    source->CheckForUpdate();
+    co_await While(Bounded([source] { return source->IsUpdateChecking(); }));
 
     *pending = 1;
     source->LoadRecordedVersion(freeScenario, monthly ? monthly->characterID : character->characterID,

@@ -59,8 +59,9 @@ public:
     // record, or else the copy shipped inside the application.
     virtual void LoadRecordedVersion(const std::string& bundleName, const std::string& characterID,
                                      Done done) = 0;
-    // The home screen's content update check; `done` runs once it has finished.
-    virtual void CheckForUpdate(std::function<void()> done) = 0;
+    // The home screen's content update check.
+    virtual void CheckForUpdate() = 0;
+    virtual bool IsUpdateChecking() const = 0;
     virtual std::optional<std::string> TextAsset(const std::string& bundleName,
                                                  const std::string& asset) const = 0;
 };
