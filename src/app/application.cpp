@@ -1,6 +1,7 @@
 #include "app/application.h"
 
 #include "app/welcome.h"
+#include "foundation/startup/startup.h"
 #include "platform/assets/bundles.h"
 #include "platform/assets/resources.h"
 #include "platform/desktop/audio_sdl.h"
@@ -11,7 +12,8 @@ namespace lark::app {
 
 std::map<std::string, SceneBuilder> SceneTable() {
     return {
-        {kFirstScene, BuildWelcome},
+        {kFirstScene, foundation::BuildStartupScene},
+        {"Welcome", BuildWelcome},
     };
 }
 

@@ -71,6 +71,22 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
                 }
                 line.contentRoot = *v;
             }
+        } else if (argument == "--web-site-root") {
+            if (auto v = value()) {
+                if (!(v->starts_with("http://") || v->starts_with("https://") || v->starts_with("file://"))) {
+                    fail("--web-site-root must be an http://, https:// or file:// address, not \"" + *v +
+                         "\"");
+                }
+                line.webSiteRoot = *v;
+            }
+        } else if (argument == "--settings") {
+            if (auto v = value()) {
+                line.settingsFiles.push_back(*v);
+            }
+        } else if (argument == "--alarm-ring") {
+            if (auto v = value()) {
+                line.alarmRing = *v;
+            }
         } else if (argument == "--size") {
             if (auto v = value()) {
                 line.windowSize = ParseSize(*v);
@@ -91,13 +107,15 @@ std::string Usage() {
            "  --data-dir DIR      keep everything Lark writes in DIR (default: the XDG folders)\n"
            "  --content-root URL  take characters and news from this content server\n"
            "  --size WxH          open the window at this size in pixels\n"
+           "  --settings FILE     read settings from FILE after the user's own\n"
+           "  --web-site-root URL take help pages from this web site\n"
            "  --help              show this text\n"
            "  --version           show the version\n";
 }
 
 Folders ChooseFolders(const CommandLine& commandLine) {
     if (!commandLine.dataDir.empty()) {
-        return {commandLine.dataDir + "/data", commandLine.dataDir + "/cache"};
+        return {commandLine.dataDir, commandLine.dataDir + "/cache"};
     }
     const std::string home = Environment("HOME");
     std::string data = Environment("XDG_DATA_HOME");

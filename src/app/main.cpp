@@ -1,16 +1,21 @@
 #include <cstdio>
 #include <filesystem>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "app/application.h"
 #include "app/command_line.h"
+#include "app/desktop_services.h"
 #include "platform/desktop/host.h"
+#include "platform/desktop/settings_file.h"
+#include "platform/desktop/single_instance.h"
 
 int main(int argc, char** argv) {
     using namespace lark;
-    const app::CommandLine line = app::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    const app::CommandLine line = app::ParseCommandLine(arguments);
     if (line.error) {
         std::fprintf(stderr, "lark: %s\n", line.error->c_str());
         return 2;
@@ -23,13 +28,26 @@ int main(int argc, char** argv) {
         std::printf("lark %s\n", LARK_VERSION);
         return 0;
     }
+    desktop::LarkSettings settings;
+    try {
+        settings = desktop::LoadSettings(arguments);
+    } catch (const std::invalid_argument& error) {
+        std::fprintf(stderr, "lark: %s\n", error.what());
+        return 2;
+    }
     const app::Folders folders = app::ChooseFolders(line);
     std::error_code error;
-    std::filesystem::create_directories(folders.data, error);
+    std::filesystem::create_directories(settings.dataDir, error);
     std::filesystem::create_directories(folders.cache, error);
     if (error) {
-        std::fprintf(stderr, "lark: cannot create %s: %s\n", folders.data.c_str(), error.message().c_str());
+        std::fprintf(stderr, "lark: cannot create %s: %s\n", settings.dataDir.c_str(),
+                     error.message().c_str());
         return 1;
+    }
+    // One Lark per data folder: a second one hands its ring (or just a raise) to the first.
+    auto instance = desktop::SingleInstance::Claim(settings.dataDir, settings.alarmRing);
+    if (!instance) {
+        return 0;
     }
 
 #ifdef LARK_DEV
@@ -37,10 +55,19 @@ int main(int argc, char** argv) {
 #else
     constexpr bool kDevelopment = false;
 #endif
-    desktop::Host host(argc, argv, {folders.data, folders.cache, LARK_VERSION, kDevelopment});
-    auto runtime = app::MakeRuntime(host.Device(), std::random_device{}(), app::ShippedFolder());
-    runtime->Start(app::kFirstScene);
-    const int status = host.Run(*runtime, line.windowSize);
-    runtime.reset();
+    desktop::Host host(argc, argv, {settings.dataDir.string(), folders.cache, LARK_VERSION, kDevelopment});
+    const std::filesystem::path shipped = app::ShippedFolder();
+    int status = 0;
+    {
+        app::DesktopServices services(host.Device(), settings, shipped);
+        services.Install(host.Device());
+        auto runtime = app::MakeRuntime(host.Device(), std::random_device{}(), shipped);
+        instance->Listen(*host.Device().messages, [&host] { host.Raise(); });
+        runtime->Start(app::kFirstScene);
+        status = host.Run(*runtime, line.windowSize);
+        // The listener posts into the host's queue: it stops first.
+        instance.reset();
+        runtime.reset();
+    }
     return status;
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include "support/driver.h"
 
 namespace lark::assets {
@@ -64,6 +66,30 @@ TEST_F(BundleLoading, UnloadingWithAssetsEndsThemAndWithoutKeepsThem) {
     EXPECT_FALSE(icon);
     EXPECT_TRUE(device.pictures.live.empty()) << "the picture was released";
     bundles().Unload("never-loaded", true);
+}
+
+TEST_F(BundleLoading, AWorkerIsRefusedAndGoesThroughTheMainThread) {
+    Ref<Bundle> bundle = bundles().LoadFromMemory(VoiceBundle());
+    Runtime& runtime = app.Engine();
+    std::atomic<bool> refused{false};
+    std::atomic<bool> answered{false};
+    std::string text;
+    Task<void> task = runtime.Workers().Run([&] {
+        try {
+            (void)bundle->Load<TextAsset>("hello");
+        } catch (const std::logic_error&) {
+            refused = true;
+        }
+        runtime.PostToMain([&] {
+            text = Bundles::Of(runtime).Find("c001_voice")->Load<TextAsset>("hello")->Text();
+            answered = true;
+        });
+        while (!answered && worker::SleepFor(std::chrono::milliseconds(34))) {
+        }
+    });
+    app.RunUntil([&] { return task.IsDone(); });
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(text, "おはよう");
 }
 
 TEST_F(BundleLoading, RefusesGarbageAndASecondCopy) {

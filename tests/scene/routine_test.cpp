@@ -242,3 +242,61 @@ TEST(Workers, QueuedWorkIsCancelledAtQuit) {
 
 }  // namespace
 }  // namespace lark
+
+#include "platform/scene/observe.h"
+
+namespace lark {
+namespace {
+
+TEST(Observe, ReportsEachChangeOnceInTheNextFrame) {
+    FakeDevice device;
+    Driver app(device, {{"S", [](Scene& scene) { scene.CreateObject("C").AddComponent<Clicker>(); }}});
+    app.Start("S");
+    auto* clicker = app.Engine().FindObjectOfType<Clicker>();
+    std::vector<int> seen;
+    ObserveValue<int>(
+        *clicker, [clicker] { return clicker->clicks; }, [&](const int& n) { seen.push_back(n); });
+    app.Frame();
+    clicker->clicks = 2;
+    clicker->clicks = 3;
+    app.Frames(2);
+    clicker->clicks = 4;
+    app.Frame();
+    EXPECT_EQ(seen, (std::vector<int>{3, 4}));
+}
+
+TEST(Templates, AreBuiltWholeBeforeTheirComponentsAreCreated) {
+    FakeDevice device;
+    Driver app(device, {{"S", [](Scene&) {}}});
+    app.Start("S");
+    struct Probe : Component {
+        bool sawSibling = false;
+        void OnCreate() override { sawSibling = Object().Parent()->Find("Later") != nullptr; }
+    };
+    const Template row{"Row", [](SceneObject& root) {
+                           root.AddChild("First").AddComponent<Probe>();
+                           root.AddChild("Later");
+                       }};
+    Ref<SceneObject> first = app.Engine().Instantiate(row);
+    Ref<SceneObject> second = app.Engine().Instantiate(row);
+    EXPECT_TRUE(first->Find("First")->GetComponent<Probe>()->sawSibling);
+    EXPECT_NE(first, second);
+}
+
+TEST(RandomSource, TheSameSeedGivesTheSameRun) {
+    auto draws = [](std::uint32_t seed) {
+        FakeDevice device;
+        Driver app(device, {{"S", [](Scene&) {}}}, seed);
+        app.Start("S");
+        std::vector<int> values;
+        for (int k = 0; k < 5; ++k) {
+            values.push_back(app.Engine().Random().Range(0, 1000));
+        }
+        return values;
+    };
+    EXPECT_EQ(draws(7), draws(7));
+    EXPECT_NE(draws(7), draws(8));
+}
+
+}  // namespace
+}  // namespace lark

@@ -94,6 +94,24 @@ TEST_F(HitTesting, AnOverlayCanvasCoversWhatIsBelowIt) {
     EXPECT_EQ(HitAt(kCentre)->Name(), "Button");
 }
 
+class Listener : public Component {
+public:
+    void OnClick() { ++clicks; }
+};
+
+TEST_F(HitTesting, AClickWhoseListenerIsDestroyedTouchesNoFreedMemory) {
+    SceneObject& owner = app.Engine().CreateObject("Owner");
+    auto& listener = owner.AddComponent<Listener>();
+    app.Find("Canvas/Button")
+        ->GetComponent<Button>()
+        ->onClick.Subscribe(LARK_METHOD(&listener, Listener, OnClick));
+    app.Engine().Destroy(owner);
+    app.Frame();
+    app.ExpectErrors(1);  // the stale listener is reported; under ASan a call into it would abort
+    app.Tap("Canvas/Button");
+    EXPECT_EQ(clicks, 1) << "the button's other listener still ran";
+}
+
 TEST_F(HitTesting, ReleasingAfterDraggingOffTheButtonIsNoClick) {
     app.Press(kCentre);
     app.Move(kCentre + Vec2{400, 0});

@@ -316,3 +316,37 @@ TEST_F(Widgets, ARowLinesUpItsChildrenWithTheThemeSpacing) {
 
 }  // namespace
 }  // namespace lark::ui
+
+namespace lark::ui {
+namespace {
+
+TEST_F(Widgets, ImagesFillSliceAndFitAndTextShrinksToItsBox) {
+    Start([](Scene& scene) {
+        SceneObject& canvas = Canvas(scene);
+        auto& bar = *Solid(canvas, "Bar", {0, 0}, {400, 40}).GetComponent<Image>();
+        bar.type = ImageType::Filled;
+        bar.fillAmount = 0.25f;
+        auto& ring = *Solid(canvas, "Ring", {0, 300}, {100, 100}).GetComponent<Image>();
+        ring.type = ImageType::Filled;
+        ring.fillMethod = FillMethod::Radial360;
+        ring.fillAmount = 0.5f;
+        SceneObject& label = canvas.AddChild("Label");
+        RectOf(label).sizeDelta = {200, 50};
+        auto& text = label.AddComponent<Text>();
+        text.text = "おはようございます";
+        text.bestFit = true;
+        text.maxSize = 60;
+    });
+    const DrawList& list = EventSystem::Of(app->Engine()).LastDrawList();
+    ASSERT_GE(list.commands.size(), 3u);
+    EXPECT_FLOAT_EQ(list.commands[0].rect.width, 100) << "a quarter of the bar, from the left";
+    EXPECT_FLOAT_EQ(list.commands[0].rect.x, -200);
+    EXPECT_FLOAT_EQ(list.commands[1].radialFill, 0.5f);
+    const DrawCommand* text = list.FindText("おは");
+    ASSERT_NE(text, nullptr);
+    EXPECT_LE(text->fontSize, 200.0f / 9) << "nine wide characters fit 200 units on one line";
+    EXPECT_EQ(Get<Text>("Canvas/Label").Layout().lines.size(), 1u);
+}
+
+}  // namespace
+}  // namespace lark::ui

@@ -81,10 +81,11 @@ TEST(Window, AClickAndTypedJapaneseTextArrive) {
         Shell("xdotool mousemove --window " + id + " " + std::to_string(kWidth / 2) + " " +
               std::to_string(kHeight / 2) + " click 1");
         Shell("xdotool type --window " + id + " --delay 100 '" + japanese + "'");
-        // Let the last frames read the input, then end the run.
+        // Let the last frames read the input, then a second of nothing happening, then end the run.
         for (int k = 0; k < 100 && (probe->clicks == 0 || probe->typedBytes < japanese.size()); ++k) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
+        std::this_thread::sleep_for(std::chrono::seconds(1));
         runtime->PostToMain([&] { runtime->Quit(); });
     });
     const int status = host.Run(*runtime, Vec2{kWidth, kHeight});
@@ -92,6 +93,12 @@ TEST(Window, AClickAndTypedJapaneseTextArrive) {
     EXPECT_EQ(status, 0);
     EXPECT_EQ(probe->clicks, 1);
     EXPECT_EQ(probe->typed, japanese);
+    // Frames ran all along, but only a change (the window's first show, the pressed button) paints.
+    EXPECT_GT(runtime->Time().frame, 30u);
+    std::printf("painted %d times in %llu frames\n", host.Paints(),
+                static_cast<unsigned long long>(runtime->Time().frame));
+    EXPECT_LE(host.Paints(), 8) << "painted " << host.Paints() << " times in " << runtime->Time().frame
+                                << " frames";
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 
 #include "app/application.h"
 #include "app/welcome.h"
+#include "content/content_settings.h"
+#include "foundation/gallery/gallery_scenes.h"
 #include "platform/desktop/host.h"
 #include "platform/desktop/painter.h"
 #include "platform/scene/runtime.h"
@@ -32,10 +34,21 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(output);
     const std::filesystem::path scratch = output / "data";
     desktop::Host host(argc, argv, {scratch.string(), (scratch / "cache").string(), LARK_VERSION, true});
+    const std::filesystem::path shipped =
+        std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "share" / "lark" /
+        "shipped";
     int written = 0;
     for (const std::string language : {"ja", "en"}) {
-        for (const auto& [scene, builder] : app::SceneTable()) {
+        auto scenes = app::SceneTable();
+        for (auto& [name, builder] : foundation::GalleryScenes(
+                 language == "ja" ? foundation::LanguageType::Japanese : foundation::LanguageType::English)) {
+            scenes.emplace(name, std::move(builder));
+        }
+        for (const auto& [scene, builder] : scenes) {
             auto runtime = app::MakeRuntime(host.Device(), 1);
+            runtime->RegisterScene(scene, builder);
+            // The shipped texts and pictures that the packer left beside the programs.
+            content::Settings().shippedFolder = shipped;
             app::UseWelcomeLanguage(language);
             runtime->Start(scene);
             for (int k = 0; k < kSettleFrames; ++k) {

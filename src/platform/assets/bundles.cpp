@@ -16,7 +16,19 @@ std::vector<std::string> Bundle::AssetNames(AssetType type) const {
     return names;
 }
 
+namespace {
+
+// Loaded bundles are not shared between threads; a worker asks the main thread (and waits).
+void RequireMainThread() {
+    if (Runtime::Exists() && !Runtime::Current().IsMainThread()) {
+        throw std::logic_error("loaded bundles belong to the main thread; post the lookup there");
+    }
+}
+
+}  // namespace
+
 Ref<Asset> Bundle::LoadAny(std::string_view name, Kind kind) {
+    RequireMainThread();
     if (auto it = loaded_.find(name); it != loaded_.end()) {
         return Ref<Asset>(it->second.get());
     }
@@ -63,6 +75,7 @@ Bundles& Bundles::Of(Runtime& runtime) {
 }
 
 Ref<Bundle> Bundles::LoadArchive(BundleArchive archive) {
+    RequireMainThread();
     if (bundles_.contains(archive.Name())) {
         throw BundleError("the bundle \"" + archive.Name() + "\" is loaded already; unload it first");
     }
@@ -81,6 +94,7 @@ Ref<Bundle> Bundles::LoadFromFile(const std::filesystem::path& path) {
 }
 
 Ref<Bundle> Bundles::Find(std::string_view name) const {
+    RequireMainThread();
     auto it = bundles_.find(name);
     return it == bundles_.end() ? Ref<Bundle>() : Ref<Bundle>(it->second.get());
 }
@@ -94,6 +108,7 @@ std::vector<Ref<Bundle>> Bundles::Loaded() const {
 }
 
 void Bundles::Unload(std::string_view name, bool unloadAssets) {
+    RequireMainThread();
     auto it = bundles_.find(name);
     if (it == bundles_.end()) {
         return;

@@ -2,7 +2,8 @@
 // Loaded bundles: the engine's side of the bundle archives. A loaded bundle hands out its assets
 // by name, each made once and held by Ref; unloading the bundle with its assets ends them (every
 // Ref to them tests false), unloading it without them leaves the assets that were taken out alive
-// for the rest of the run.
+// for the rest of the run. Bundles are for the main thread: called from a worker, every operation
+// throws std::logic_error, and the worker posts its lookup to the main thread instead.
 //
 //   Ref<Bundle> bundle = Bundles::Of(runtime).LoadFromFile(path);
 //   Ref<TextAsset> lines = bundle->Load<TextAsset>("lines/morning");

@@ -3,10 +3,12 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <QClipboard>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSocketNotifier>
 #include <QTimer>
+#include <atomic>
 #include <csignal>
 
 #include "platform/desktop/system_clock.h"
@@ -43,6 +45,8 @@ struct Host::Impl {
     QtTextMeasure text;
     std::unique_ptr<DesktopSystem> system;
     device::MessageQueue messages;
+    std::atomic<Window*> window{nullptr};
+    int paints = 0;
 };
 
 Host::Host(int& argc, char** argv, SystemFacts facts) : impl_(std::make_unique<Impl>()) {
@@ -68,6 +72,7 @@ Host::~Host() {
 
 int Host::Run(Runtime& runtime, std::optional<Vec2> windowSize) {
     Window window(runtime, *pictures_, nullptr);
+    impl_->window = &window;
     ui::EventSystem::Of(runtime).SetPresenter([&window](const ui::DrawList& list) { window.Present(list); });
     window.resize(windowSize ? QSize(static_cast<int>(windowSize->x), static_cast<int>(windowSize->y))
                              : FittingSize(QGuiApplication::primaryScreen()));
@@ -96,8 +101,16 @@ int Host::Run(Runtime& runtime, std::optional<Vec2> windowSize) {
     timer.setTimerType(Qt::PreciseTimer);
     int rate = runtime.TargetFrameRate();
     timer.setInterval(1000 / rate);
+    std::string clipboard;
     QObject::connect(&timer, &QTimer::timeout, [&] {
         runtime.Frame();
+        // Text copied in a field goes to the system's clipboard too.
+        if (runtime.Input().clipboard != clipboard) {
+            clipboard = runtime.Input().clipboard;
+            if (QClipboard* system = QGuiApplication::clipboard()) {
+                system->setText(QString::fromStdString(clipboard));
+            }
+        }
         if (runtime.HasQuit()) {
             QGuiApplication::quit();
             return;
@@ -117,7 +130,27 @@ int Host::Run(Runtime& runtime, std::optional<Vec2> windowSize) {
         runtime.Frame();
     }
     ui::EventSystem::Of(runtime).SetPresenter({});
+    impl_->window = nullptr;
+    impl_->paints = window.Paints();
     return status;
+}
+
+int Host::Paints() const {
+    return impl_->paints;
+}
+
+void Host::Raise() {
+    Impl* impl = impl_.get();
+    QMetaObject::invokeMethod(
+        impl->application.get(),
+        [impl] {
+            if (Window* window = impl->window.load()) {
+                window->showNormal();
+                window->raise();
+                window->requestActivate();
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 }  // namespace lark::desktop

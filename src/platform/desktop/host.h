@@ -34,6 +34,10 @@ public:
     // Opens the window (at windowSize, or a size that fits the monitor) and runs frames at the
     // runtime's target rate until it quits or SIGTERM / SIGINT arrive. Returns the exit status.
     int Run(Runtime& runtime, std::optional<Vec2> windowSize);
+    // Restores and raises the window; callable from any thread (a second Lark asks for it).
+    void Raise();
+    // How often the window was painted during the last Run.
+    int Paints() const;
 
 private:
     struct Impl;
