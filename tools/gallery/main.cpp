@@ -14,6 +14,7 @@
 #include "platform/desktop/painter.h"
 #include "platform/scene/runtime.h"
 #include "platform/ui/event_system.h"
+#include "stage_page.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ int main(int argc, char** argv) {
     const std::filesystem::path shipped =
         std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "share" / "lark" /
         "shipped";
-    int written = 0;
+    int written = gallery::RenderStagePage(host, output);
     for (const std::string language : {"ja", "en"}) {
         auto scenes = app::SceneTable();
         for (auto& [name, builder] : foundation::GalleryScenes(
