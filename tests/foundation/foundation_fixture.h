@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "content/content_settings.h"
 #include "foundation/threading/main_thread_helper.h"
 #include "support/driver.h"
 
@@ -11,8 +12,12 @@ namespace lark::foundation::testing {
 
 class FoundationTest : public ::testing::Test {
 protected:
+    static constexpr const char* kServerRoot = "http://127.0.0.1:8470";
+
     // Starts an empty scene with the dispatcher on a persistent object.
     void StartApp(std::map<std::string, SceneBuilder> scenes = {}) {
+        // The fake web answers at this root; the packed tree beside the program stays out of it.
+        content::Settings().serverRoot = kServerRoot;
         scenes.emplace("Empty", [](Scene&) {});
         app = std::make_unique<lark::testing::Driver>(device, std::move(scenes));
         app->Start("Empty");

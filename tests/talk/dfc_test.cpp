@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <limits>
+#include <thread>
 
 #include "platform/desktop/regex_engine.h"
 
@@ -246,6 +248,25 @@ TEST_F(MatcherTest, TalkDataParseFromTheStoredForm) {
     EXPECT_EQ(dfc.FindEntity("time")->words.size(), 2u);
     EXPECT_EQ(dfc.FindIntent("挨拶")->yuusenJuni, 0.5);
     EXPECT_THROW(FromJsonText<IntentsEntitiesJsonContainer>(R"({"intents": 3})"), JsonError);
+}
+
+TEST_F(MatcherTest, LookUpsOnSeveralWorkersAgree) {
+    constexpr int kThreads = 4;
+    constexpr int kLookUps = 200;
+    const auto dfc = Make({{"greet", 0, {"おは.う", "good morning"}}, {"time", 1, {"何時"}}});
+    std::vector<std::thread> workers;
+    std::atomic<int> wrong = 0;
+    for (int t = 0; t < kThreads; ++t) {
+        workers.emplace_back([&] {
+            for (int k = 0; k < kLookUps; ++k) {
+                wrong += Look(dfc, k % 2 ? "今何時" : "おはよう").intentID != (k % 2 ? "time" : "greet");
+            }
+        });
+    }
+    for (auto& worker : workers) {
+        worker.join();
+    }
+    EXPECT_EQ(wrong, 0);
 }
 
 TEST(CandidateCleaning, DropsEmptySingleKanaAndExceptionKanji) {
