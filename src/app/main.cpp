@@ -8,6 +8,7 @@
 #include "app/application.h"
 #include "app/command_line.h"
 #include "app/desktop_services.h"
+#include "content/content_settings.h"
 #include "platform/desktop/host.h"
 #include "platform/desktop/settings_file.h"
 #include "platform/desktop/single_instance.h"
@@ -62,6 +63,10 @@ int main(int argc, char** argv) {
         app::DesktopServices services(host.Device(), settings, shipped);
         services.Install(host.Device());
         auto runtime = app::MakeRuntime(host.Device(), std::random_device{}(), shipped);
+        content::Settings().shippedFolder = shipped;
+        if (!line.contentRoot.empty()) {
+            content::Settings().serverRoot = line.contentRoot;
+        }
         instance->Listen(*host.Device().messages, [&host] { host.Raise(); });
         runtime->Start(app::kFirstScene);
         status = host.Run(*runtime, line.windowSize);

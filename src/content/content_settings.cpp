@@ -12,10 +12,23 @@ namespace lark::content {
 namespace {
 PerRun<ContentSettings> settings{};
 PerRun<std::function<int()>> menuLanguageReader{};
+
+std::filesystem::path PackedTree() {
+    std::error_code error;
+    const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::filesystem::path() : program.parent_path().parent_path() / "share" / "lark";
+}
 }  // namespace
 
 ContentSettings& Settings() {
-    return settings.Get();
+    ContentSettings& value = settings.Get();
+    if (value.serverRoot.empty()) {
+        value.serverRoot = "file://" + (PackedTree() / "server").string();
+    }
+    if (value.shippedFolder.empty()) {
+        value.shippedFolder = PackedTree() / "shipped";
+    }
+    return value;
 }
 
 int MenuLanguage() {

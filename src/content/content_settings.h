@@ -12,12 +12,11 @@
 namespace lark::content {
 
 struct ContentSettings {
-    static constexpr const char* kDefaultServerRoot = "http://127.0.0.1:8470";
-
-    // The content server's root address, without a trailing slash.
-    std::string serverRoot = kDefaultServerRoot;
+    // The content server's root address, without a trailing slash. Empty: the packed server tree
+    // beside the program (share/lark/server), as a file address.
+    std::string serverRoot;
     // Holds "resources" (records, catalogues, pictures inside the application) and "streaming"
-    // (the bundle files shipped inside the application).
+    // (the bundle files shipped inside the application). Empty: share/lark/shipped beside the program.
     std::filesystem::path shippedFolder;
     // Empty: "bundles" under the device's private data folder.
     std::filesystem::path bundleCacheFolder;

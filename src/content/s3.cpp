@@ -45,7 +45,11 @@ std::string_view AddressName(Address address) {
 }
 
 std::string ROOT() {
-    return Settings().serverRoot;
+    std::string root = Settings().serverRoot;
+    while (!root.empty() && root.back() == '/') {
+        root.pop_back();
+    }
+    return root;
 }
 std::string DUMMY() {
     return ROOT() + "/dummy.txt";

@@ -13,6 +13,9 @@ namespace lark::voice {
 void InstallVoiceServices(const std::string& speechDataPassword) {
     TextToSpeech::ZIP_PASSWORD = speechDataPassword;
     LarkTagReplace::InitializeMe();
+}
+
+void InstallContentServices() {
     content::ContentNeighbours services;
     services.restartSpeechEngine = [](const std::string& voiceFile, const std::string& dicFile) {
         TextToSpeech::Restart(voiceFile, dicFile);

@@ -8,5 +8,7 @@ namespace lark::voice {
 // Call once per run, before the first character is initialised. The password is the speech-data
 // archives' (the application's setting).
 void InstallVoiceServices(const std::string& speechDataPassword);
+// What content delivery calls of voice output; installing the tag processor installs these too.
+void InstallContentServices();
 
 }  // namespace lark::voice

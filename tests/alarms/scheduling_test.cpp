@@ -4,6 +4,7 @@
 
 #include "alarm_fixture.h"
 #include "alarms/scheduling/alarm_info.h"
+#include "alarms/scheduling/alarm_information_android.h"
 
 namespace lark::alarms::testing {
 namespace {
@@ -112,6 +113,27 @@ TEST(RepeatLength, FoldsDaysIntoTheSoonest) {
     Alarm_Settings::GetRepeatAlarmLength(index, length, 2, 1, 2, alarm);
     EXPECT_EQ(length, 1);
     EXPECT_EQ(index, 2);
+}
+
+}  // namespace
+}  // namespace lark::alarms::testing
+
+namespace lark::alarms::testing {
+namespace {
+
+TEST_F(Scheduling, TheDevelopmentRecordsReadBackOrAnswerNothing) {
+    DateTime at{2000, 1, 1};
+    AlarmInformation_Android::Save(
+        1, R"({"alarmID":1,"year":2027,"month":2,"day":3,"hour":4,"minute":5,"second":6})");
+    EXPECT_FALSE(AlarmInformation_Android::Load(1, at).empty());
+    EXPECT_EQ(at.ToString(), "2027-02-03 04:05:06");
+    AlarmInformation_Android::Save(2, "no record");
+    EXPECT_EQ(AlarmInformation_Android::Load(2, at), "");
+    AlarmInformation_Android::Delete(1);
+    EXPECT_EQ(AlarmInformation_Android::Load(1, at), "");
+    EXPECT_EQ(at.ToString(), "2027-02-03 04:05:06");
+    scheduler.lastBoot.clear();
+    EXPECT_EQ(AlarmInformation_Android::LoadLastBootCompleted(at), "");
 }
 
 }  // namespace

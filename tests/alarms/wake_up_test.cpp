@@ -111,10 +111,19 @@ TEST_F(WakeUp, ACharacterSwitchReschedulesTheNewCharactersAlarmsAndAlwaysFinishe
     theirs.alarmVoiceSlot2_itemID = "c002.alarm.set";
     device.preferences.SetString("c002AlarmInstance3", ToJsonText(theirs));
 
+    // The character switch starts the reload from a worker; it answers on the main thread.
     bool done = false;
-    Store::LoadAlarmBundleForCurrentCharacer([&] { done = true; });
+    bool onMain = false;
+    auto started = app->Engine().Workers().Run([&] {
+        Store::LoadAlarmBundleForCurrentCharacer([&] {
+            onMain = app->Engine().IsMainThread();
+            done = true;
+        });
+    });
     // Nothing serves the bundle; the reload still finishes within its wait.
     ASSERT_TRUE(app->RunUntil([&] { return done; }, Store::kBundleWaitSeconds + 5));
+    EXPECT_TRUE(onMain);
+    EXPECT_TRUE(started.IsDone());
     EXPECT_EQ(Rings(), (std::map<int, std::string>{{3, "2026-12-28 15:00:00"}}));
     ASSERT_EQ(Store::GetAlarmNumber(), 1);
     EXPECT_TRUE(device.preferences.HasKey("c001AlarmInstance0"));

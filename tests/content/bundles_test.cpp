@@ -209,11 +209,16 @@ TEST_F(Bundles, UnloadKeepsImmortalBundlesUnlessForced) {
     Loaded loaded;
     AssetBundleManager::LoadAssetBundle(kVoice, S3::GetVoiceData(kVoice, "c001"), loaded.Callback());
     ASSERT_TRUE(RunUntilSet(loaded.done));
+    const Ref<assets::TextAsset> asset =
+        AssetBundleManager::GetEngineBundle(kVoice)->Load<assets::TextAsset>("ScriptData");
+    ASSERT_TRUE(asset);
     AssetBundleManager::AddImmortalBunlde(kVoice);
     AssetBundleManager::Unload(kVoice, true, false);
     EXPECT_TRUE(AssetBundleManager::IsBundleLoaded(kVoice));
     AssetBundleManager::Unload(kVoice, true, true);
     EXPECT_FALSE(AssetBundleManager::IsBundleLoaded(kVoice));
+    // Unloaded with its assets: what was taken out of it ends too.
+    EXPECT_FALSE(asset);
     AssetBundleManager::Unload("never_loaded", true, true);
 }
 

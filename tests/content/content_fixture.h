@@ -1,6 +1,6 @@
 #pragma once
 // A running application on the fake device with a content server of its own: a table of
-// addresses, a private folder per test, and helpers that publish bundles and catalogues.
+// addresses, a private folder per test, and functions that publish bundles and catalogues.
 #include <gtest/gtest.h>
 
 #include <filesystem>

@@ -141,3 +141,27 @@ TEST_F(VersionCheck, OfflineItKeepsTryingAndGarbageSettlesIt) {
 
 }  // namespace
 }  // namespace lark::content::testing
+
+namespace lark::content::testing {
+namespace {
+
+TEST_F(Dialogs, TheBackKeyClosesTheTopDialogButNotANotice) {
+    int no = 0;
+    DownloadAssetBundleDialog::CreateInstance(100).Open([] {}, [&] { ++no; });
+    app->RunFor(1);
+    app->Back();
+    app->Frames(3);
+    EXPECT_EQ(no, 1);
+    EXPECT_EQ(DownloadAssetBundleDialog::Instance(), nullptr);
+
+    int closes = 0;
+    DownloadFailed::Instance().Open({}, [&] { ++closes; });
+    app->RunFor(1);
+    app->Back();
+    app->Frames(3);
+    EXPECT_TRUE(DownloadFailed::Instance().IsOpen());
+    EXPECT_EQ(closes, 0);
+}
+
+}  // namespace
+}  // namespace lark::content::testing

@@ -54,6 +54,8 @@ TEST(Archives, PasswordProtectedEntriesOpenWithTheirPasswordOnly) {
                 << static_cast<int>(encryption) << " '" << wrong << "'";
             auto out = folder.path / "out";
             EXPECT_THROW(archives.Extract(path, out, wrong), NativeError);
+            // A file under its name is what marks speech data present, so none may be left.
+            EXPECT_FALSE(std::filesystem::exists(out / "voice.voiceL")) << static_cast<int>(encryption);
         }
     }
 }

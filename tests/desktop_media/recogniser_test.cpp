@@ -188,6 +188,14 @@ TEST(RecogniserPhrases, KanaAreSpelledInTheModelPhonesAndLocalesFindTheirList) {
     EXPECT_EQ(desktop::FindPhraseList(folder.path, "en-GB"), folder.path / "en.phrases");
     EXPECT_FALSE(desktop::FindPhraseList(folder.path, "fr-FR"));
     EXPECT_FALSE(desktop::FindPhraseList(folder.path, "../en"));
+    // The shipped lists carry a country; every other country of that language finds one of them.
+    std::filesystem::remove(folder.path / "en.phrases");
+    std::ofstream(folder.path / "en-US.phrases") << "hello\n";
+    std::ofstream(folder.path / "en-ZA.phrases") << "hello\n";
+    for (const char* locale : {"en-GB", "en_IE", "en"})
+        EXPECT_EQ(desktop::FindPhraseList(folder.path, locale), folder.path / "en-US.phrases") << locale;
+    EXPECT_EQ(desktop::FindPhraseList(folder.path, "en-ZA"), folder.path / "en-ZA.phrases");
+    EXPECT_FALSE(desktop::FindPhraseList(folder.path, "fr-FR"));
     auto phrases = desktop::ParsePhraseList("# comment\n\n今何時\tいまなんじ\r\nおはよう\n");
     ASSERT_EQ(phrases.size(), 2u);
     EXPECT_EQ(phrases[0].reading, "いまなんじ");

@@ -11,6 +11,8 @@
 #include "platform/core/error.h"
 #include "platform/desktop/alarm_scheduler_posix.h"
 #include "platform/desktop/preferences_sqlite.h"
+#include "platform/scene/runtime.h"
+#include "support/fake_device.h"
 
 namespace lark::desktop {
 namespace {
@@ -151,6 +153,41 @@ TEST_F(PreferencesTest, ReportsAFullDiskAndKeepsTheChanges) {
     }
     EXPECT_NE(last.find("Preferences: could not save"), std::string::npos) << last;
     EXPECT_EQ(SqlitePreferences(file_).GetInt("frame"), committed);
+}
+
+// Writes one key in its first update, as a screen saving a setting would, and one as it goes.
+class SettingWriter : public Component {
+protected:
+    void OnUpdate() override {
+        if (!written_) {
+            OwnerRuntime().Device().preferences->SetInt("FRAME_KEY", 7);
+            written_ = true;
+        }
+    }
+    void OnDestroy() override { OwnerRuntime().Device().preferences->SetString("ON_DESTROY", "kept"); }
+
+private:
+    bool written_ = false;
+};
+
+TEST_F(PreferencesTest, TheFrameLoopCommitsWhatAFrameWroteAndARegularEndCommitsTheRest) {
+    testing::FakeDevice fake;
+    SqlitePreferences preferences(file_);
+    RuntimeOptions options;
+    options.device = fake.Assemble();
+    options.device.preferences = &preferences;
+    options.scenes = {
+        {"Home", [](Scene& scene) { scene.CreateObject("Writer").AddComponent<SettingWriter>(); }}};
+    options.workerThreads = 1;
+    {
+        Runtime runtime(std::move(options));
+        runtime.Start("Home");
+        runtime.Frame();
+        // Read back through a store of its own, as after a kill of this process.
+        EXPECT_EQ(SqlitePreferences(file_).GetInt("FRAME_KEY"), 7);
+        EXPECT_FALSE(SqlitePreferences(file_).HasKey("ON_DESTROY"));
+    }
+    EXPECT_EQ(SqlitePreferences(file_).GetString("ON_DESTROY"), "kept");
 }
 
 }  // namespace

@@ -96,7 +96,8 @@ TEST_F(WebTest, AStalledTransferTimesOutAndCanBeCancelled) {
     auto started = std::chrono::steady_clock::now();
     auto stalled = Finish(web_.Start(options));
     EXPECT_TRUE(stalled->Failed());
-    EXPECT_LT(std::chrono::steady_clock::now() - started, 5s);
+    // The given time-out ended it, not the default one.
+    EXPECT_LT(std::chrono::steady_clock::now() - started, device::WebRequestOptions::kDefaultStallTimeout);
 
     auto target = dir_ / "stall.bin";
     auto cancelled = web_.Download(server_.Url("/stall"), target);
@@ -171,7 +172,8 @@ TEST_F(WebTest, AServerThatNeverAnswersTimesOut) {
     auto started = std::chrono::steady_clock::now();
     auto request = Finish(web_.Start(options));
     EXPECT_TRUE(request->Failed());
-    EXPECT_LT(std::chrono::steady_clock::now() - started, 3s);
+    // The given time-out ended it, not the default one.
+    EXPECT_LT(std::chrono::steady_clock::now() - started, device::WebRequestOptions::kDefaultConnectTimeout);
 }
 
 TEST_F(WebTest, HttpsRefusesACertificateNobodyVouchesFor) {

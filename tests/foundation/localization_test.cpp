@@ -74,7 +74,13 @@ TEST(LocalisationTable, TheShippedTablesHoldEveryRequiredKeyInBothLanguages) {
             all.emplace(key, values);
         }
     }
-    std::istringstream required(ReadAsset("localization/required_keys.txt"));
+    std::string listed = ReadAsset("localization/required_keys.txt");
+    // The keys of the foundation's own dialogs.
+    for (const char* own : {"common.ok", "common.cancel", "common.loading", "common.error.network",
+                            "common.retry", "messageButtonClose", "settings.licence"}) {
+        listed += std::string("\n") + own;
+    }
+    std::istringstream required(listed);
     std::string key;
     int checked = 0;
     while (std::getline(required, key)) {

@@ -124,6 +124,10 @@ TEST_F(Navigation, TheLoaderShowsProgressBlocksTheKeyAndTellsItsListenersOnce) {
     EXPECT_EQ(heard, 1);
     EXPECT_EQ(PersistentInstantiator::Instantiated().size(), 1u) << "later scenes make nothing";
 
+    loader.LoadScene("Nowhere");
+    EXPECT_FALSE(BackButton::Instance().isBlockingBackButton) << "a scene that does not exist blocks nothing";
+    EXPECT_FALSE(loader.Object().ActiveSelf());
+
     device.system.memoryMb = 1536;
     loader.LoadScene("Closet");
     EXPECT_FALSE(BackButton::Instance().isBlockingBackButton);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "alarms/ringing/alarm_receiver.h"
 #include "foundation/analytics/firebace_data_send.h"
 #include "foundation/localization/localization_main.h"
 #include "foundation/save_data/language_setting.h"
@@ -101,10 +102,7 @@ TEST_F(Boot, ALaterLaunchWithoutANameAppliesNoDefaultsAgain) {
 }
 
 TEST_F(Boot, ALaunchByARingingAlarmShowsNoLogoAndOpensNothing) {
-    bool ringing = true;
-    Startup::Services services;
-    services.alarmReceived = [&] { return ringing; };
-    Startup::SetServices(services);
+    alarms::LarkAlarmReceiver::alarmReceived = true;  // the wake-up came before the boot started
     Launch();
     app->RunFor(5);
     EXPECT_EQ(app->Engine().ActiveScene().Name(), "Startup");

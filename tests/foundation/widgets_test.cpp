@@ -97,6 +97,64 @@ TEST_F(Widgets, OnlyOneButtonReactsPerGestureAndDraggingOffServesNothing) {
     EXPECT_EQ(clicks.size(), 1u);
 }
 
+TEST_F(Widgets, TheBlockerSwallowsEveryTouchWhileSet) {
+    RaycastBlocker& blocker = RaycastBlocker::Instance();
+    EXPECT_EQ(&RaycastBlocker::Instance(), &blocker);
+    blocker.SetRaycastBlock(true);
+    app->TapAt(app->CentreOf("Canvas/A"));
+    EXPECT_TRUE(clicks.empty());
+    blocker.SetRaycastBlock(false);
+    app->Tap("Canvas/A");
+    EXPECT_EQ(clicks, std::vector<std::string>{"A"});
+}
+
+TEST_F(Widgets, ASwitchTravelsAfterTheOverlayQuestionWhateverTheAnswer) {
+    SceneObject& object = app->Engine().CreateObject("Switch");
+    SceneObject& lever = object.AddChild("Lever");
+    auto& body = object.AddComponent<ui::Image>();
+    auto& toggle = object.AddComponent<Switch>();
+    toggle.body = Ref<ui::Image>(&body);
+    toggle.lever = Ref<ui::Image>(&lever.AddComponent<ui::Image>());
+    toggle.positionActive = {50, 0};
+    toggle.positionInActive = {-50, 0};
+    app->Frame();
+    toggle.SetValue(true);
+    int asked = 0, changed = 0;
+    toggle.onValueChanged.Subscribe([&] { ++changed; });
+    Switch::SetPermissionRequest([&](std::function<void()>, std::function<void()> refused) {
+        ++asked;
+        refused();
+    });
+    toggle.OnClick();
+    toggle.OnClick();
+    EXPECT_EQ(asked, 1) << "ignored while the lever travels";
+    app->RunFor(0.5);
+    EXPECT_FALSE(toggle.value);
+    EXPECT_EQ(changed, 1);
+    EXPECT_EQ(body.colour, kRed);
+    EXPECT_EQ(ui::RectOf(lever).anchoredPosition, toggle.positionInActive);
+    Switch::SetPermissionRequest({});
+}
+
+TEST_F(Widgets, ACustomButtonRaisesItsClickOnlyOnceItHasSprungBack) {
+    SceneObject& canvas = *app->Find("Canvas");
+    SceneObject& object = build::Place(canvas, "Snooze", {0.5f, 0.2f}, {}, {400, 200});
+    build::RoundedPanel(object, kWhite, 10);
+    auto& button = object.AddComponent<CustomButton>();
+    int clicked = 0;
+    button.AddListener([&] { ++clicked; });
+    app->Frame();
+    const Vec2 centre = app->CentreOf("Canvas/Snooze");
+    app->Press(centre);
+    app->RunFor(0.3);
+    EXPECT_LT(button.sizeDelta().x, 400) << "shrunk while held";
+    app->Release(centre);
+    EXPECT_EQ(clicked, 0);
+    app->RunFor(0.3);
+    EXPECT_EQ(clicked, 1);
+    EXPECT_EQ(button.sizeDelta(), (Vec2{400, 200}));
+}
+
 TEST_F(Widgets, ACheckButtonFlipsWithItsSound) {
     auto* check = app->Find("Canvas/Check")->GetComponent<CheckButton>();
     int clicked = 0;

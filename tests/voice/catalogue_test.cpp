@@ -2,7 +2,10 @@
 
 #include <set>
 
+#include "content/neighbours.h"
 #include "voice/lines/use_description_set.h"
+#include "voice/speech/text_to_speech.h"
+#include "voice/tags/tag_replace.h"
 #include "voice_fixture.h"
 
 namespace lark::voice::testing {
@@ -120,6 +123,19 @@ TEST_F(Catalogue, AResetEmptiesTheCatalogue) {
     UseDescriptionSet::ResetUseDescDic();
     EXPECT_FALSE(UseDescriptionSet::Exists());
     EXPECT_EQ(UseDescriptionSet::GetUseDesc("tap"), nullptr);
+}
+
+TEST_F(Catalogue, ContentDeliveryReachesTheCatalogueOnceTheTagProcessorIsInstalled) {
+    LarkTagReplace::InitializeMe();
+    bundles.loaded = {"b1"};
+    bundles.lists["b1"] = {List({Keyed("a", "tap")})};
+    content::neighbour::AddLinesFromBundle("b1");
+    EXPECT_NE(UseDescriptionSet::GetUseDesc("tap"), nullptr);
+    content::neighbour::ResetLineCatalogue();
+    EXPECT_FALSE(UseDescriptionSet::Exists());
+    content::neighbour::RestartSpeechEngine("c001_ttsdata_x.voiceL", "jaJP.dicL");
+    EXPECT_EQ(engine.voice, "c001_ttsdata_x.voiceL");
+    EXPECT_TRUE(TextToSpeech::isTTSInitialized);
 }
 
 TEST(MonthlyCategories, AreReportedInSortOrderKeepingTiesInPlace) {

@@ -225,6 +225,24 @@ TEST_F(Playback, SubtitlesFollowTheSetting) {
     EXPECT_EQ(shown, (std::vector<std::string>{"", "Morning, たろう-kun!"}));
 }
 
+TEST_F(Playback, ALoopingChainAndAnUnmatchedBraceEnd) {
+    auto loop = Line("loop", {Recorded("bye")});
+    auto back = Line("back", {Recorded("hello")});
+    loop->continueSpeakPart = back;
+    back->continueSpeakPart = loop;
+    Say(loop);
+    EXPECT_EQ(PlayedClips(4), (std::vector<std::string>{"bye", "hello"}));
+    EXPECT_EQ(ends, std::vector<LineEnd>{LineEnd::Completed});
+    back->continueSpeakPart.reset();  // the test's own lines must not keep each other
+
+    facts.subtitles = JimakuHyouji::Eigo;
+    auto broken = Line("broken", {Recorded("bye")});
+    broken->phrazeList[0]->localizetext = "See you, {name} and {nothing";
+    Say(broken);
+    app->RunFor(1);
+    EXPECT_EQ(shown.back(), "See you, たろう-kun and {nothing");
+}
+
 TEST_F(Playback, DontResetAnimationKeepsThePoseOnceOnly) {
     SpeakPartPlayer::DontResetAnimation();  // nothing plays: no effect
     auto waving = Recorded("bye");

@@ -2,7 +2,9 @@
 
 #include <fstream>
 
+#include "platform/ui/text.h"
 #include "support/fake_user_dictionary.h"
+#include "voice/debug/voice_debug.h"
 #include "voice/speech/text_to_speech.h"
 #include "voice/speech/tts_data_downloader.h"
 #include "voice/speech/tts_receiver.h"
@@ -185,6 +187,30 @@ TEST_F(Dictionary, AHiraganaNameIsRegisteredWithItsAccentAndHonorific) {
     const int commits = lex.commits;
     ApplyAccent("Taro", "", 0, 0);  // not hiragana: nothing is written
     EXPECT_EQ(lex.commits, commits);
+}
+
+TEST_F(Dictionary, TheDeveloperScreensWriteAnEntryAndListItAgain) {
+    auto& list = app->Engine().CreateObject("List").AddComponent<UserLexDebug>();
+    auto& editor = app->Engine().CreateObject("Editor");
+    auto& add = editor.AddComponent<UserLexAddDebug>();
+    auto& title = editor.AddChild("Title").AddComponent<ui::Text>();
+    auto& value = editor.AddChild("Value").AddComponent<ui::Text>();
+    auto& result = editor.AddChild("Result").AddComponent<ui::Text>();
+    title.text = "くろ";
+    value.text = "く＾ろ";
+    add.title = &title;
+    add.value = &value;
+    add.result = &result;
+    add.DebugAdd();
+    app->Frames(2);
+    EXPECT_EQ(result.text, "True");
+    std::vector<std::string> rows;
+    for (auto* row : list.Object().GetComponentsInChildren<UserLexContentView>()) {
+        if (!row->Title.empty()) {
+            rows.push_back(row->Title + "=" + row->Value);
+        }
+    }
+    EXPECT_EQ(rows, std::vector<std::string>{"くろ=く＾ろ"});
 }
 
 }  // namespace

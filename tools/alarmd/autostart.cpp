@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/desktop/alarm_scheduler_posix.h"
+#include "platform/desktop/alarm_scheduler_store.h"
 
 namespace lark::alarmd {
 namespace {
@@ -20,6 +21,10 @@ std::string QuoteExecArgument(const std::string& argument) {
         if (c == '"' || c == '`' || c == '$') {
             quoted += "\\\\";
         }
+        // A lone % would start a field code.
+        if (c == '%') {
+            quoted += '%';
+        }
         quoted += c;
     }
     return quoted + "\"";
@@ -28,14 +33,7 @@ std::string QuoteExecArgument(const std::string& argument) {
 }  // namespace
 
 std::filesystem::path AutostartEntryPath() {
-    std::filesystem::path config;
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg == '/') {
-        config = xdg;
-    } else {
-        const char* home = std::getenv("HOME");
-        config = std::filesystem::path(home && *home ? home : ".") / ".config";
-    }
-    return config / "autostart" / "lark-alarmd.desktop";
+    return desktop::alarms::ConfigHomeDirectory() / "autostart" / "lark-alarmd.desktop";
 }
 
 void WriteAutostartEntry(const std::filesystem::path& program) {

@@ -9,11 +9,13 @@
 #include "app/application.h"
 #include "app/welcome.h"
 #include "content/content_settings.h"
+#include "content/gallery/content_gallery.h"
 #include "foundation/gallery/gallery_scenes.h"
 #include "platform/desktop/host.h"
 #include "platform/desktop/painter.h"
 #include "platform/scene/runtime.h"
 #include "platform/ui/event_system.h"
+#include "stage_page.h"
 
 namespace {
 
@@ -37,11 +39,14 @@ int main(int argc, char** argv) {
     const std::filesystem::path shipped =
         std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "share" / "lark" /
         "shipped";
-    int written = 0;
+    int written = gallery::RenderStagePage(host, output);
     for (const std::string language : {"ja", "en"}) {
         auto scenes = app::SceneTable();
         for (auto& [name, builder] : foundation::GalleryScenes(
                  language == "ja" ? foundation::LanguageType::Japanese : foundation::LanguageType::English)) {
+            scenes.emplace(name, std::move(builder));
+        }
+        for (auto& [name, builder] : content::GalleryScenes(language == "en")) {
             scenes.emplace(name, std::move(builder));
         }
         for (const auto& [scene, builder] : scenes) {

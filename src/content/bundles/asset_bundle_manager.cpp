@@ -10,6 +10,7 @@
 #include "content/content_settings.h"
 #include "content/download/download_manager.h"
 #include "content/s3.h"
+#include "platform/assets/bundles.h"
 #include "platform/core/log.h"
 #include "platform/core/per_run.h"
 #include "platform/core/text.h"
@@ -146,6 +147,13 @@ bool AssetBundleManager::IsBundleLoaded(std::string_view bundleName) {
     return loaded->byName.contains(bundleName);
 }
 
+Ref<assets::Bundle> AssetBundleManager::GetEngineBundle(std::string_view bundleName) {
+    if (!IsBundleLoaded(bundleName)) {
+        return nullptr;
+    }
+    return assets::Bundles::Of(Runtime::Current()).Find(bundleName);
+}
+
 AssetBundle AssetBundleManager::GetAssetBundle(std::string_view bundleName) {
     const auto it = loaded->byName.find(bundleName);
     return it == loaded->byName.end() ? nullptr : it->second;
@@ -162,6 +170,11 @@ void AssetBundleManager::AddLoadedBundle(AssetBundle bundle) {
     InstallBundleAccess();
     const std::string name = bundle->Name();
     ForgetDecodedAssets(name);
+    // The engine's registry holds the same archive, so that screens take pictures and clips out of
+    // it by Ref and unloading ends them.
+    assets::Bundles& engine = assets::Bundles::Of(Runtime::Current());
+    engine.Unload(name, true);
+    engine.LoadArchive(*bundle);
     std::erase(loaded->loadOrder, name);
     loaded->loadOrder.push_back(name);
     loaded->byName[name] = std::move(bundle);
@@ -171,15 +184,15 @@ void AssetBundleManager::AddImmortalBunlde(std::string_view bundleName) {
     loaded->immortal.emplace(bundleName);
 }
 
-void AssetBundleManager::Unload(std::string_view bundleName, bool /*allUnload*/, bool forceUnload) {
+void AssetBundleManager::Unload(std::string_view bundleName, bool allUnload, bool forceUnload) {
     if (!forceUnload && loaded->immortal.contains(bundleName)) {
         return;
     }
-    // Holders of the bundle keep what they took; the registry lets it go, so it is loaded afresh.
     if (const auto it = loaded->byName.find(bundleName); it != loaded->byName.end()) {
         loaded->byName.erase(it);
         std::erase(loaded->loadOrder, std::string(bundleName));
         ForgetDecodedAssets(bundleName);
+        assets::Bundles::Of(Runtime::Current()).Unload(bundleName, allUnload);
     }
 }
 

@@ -16,6 +16,7 @@
 
 #include "content/bundles/asset_bundle_info.h"
 #include "platform/assets/bundle_cache.h"
+#include "platform/assets/bundles.h"
 #include "platform/scene/component.h"
 
 namespace lark::content {
@@ -55,6 +56,8 @@ public:
     // ---- Loaded bundles (main thread).
     static bool IsBundleLoaded(std::string_view bundleName);
     static AssetBundle GetAssetBundle(std::string_view bundleName);
+    // The same bundle in the engine's registry, for taking pictures and clips out of it by Ref.
+    static Ref<assets::Bundle> GetEngineBundle(std::string_view bundleName);
     static std::vector<std::string> LoadedBundleNames();
     // Registers a bundle that has just been loaded.
     static void AddLoadedBundle(AssetBundle bundle);

@@ -46,6 +46,7 @@ public:
     void Open(std::function<void()> onClickYES_Action, std::function<void()> onClickNO_Action);
     void OnClickYesBotton();
     void OnClickClose();
+    void OnBackKey() override { OnClickClose(); }
 
 protected:
     void OnDestroy() override;

@@ -1,6 +1,6 @@
 #pragma once
-// The few widgets the download window and the download dialogs are made of, in the application's
-// night-sky look. The shared themed builders replace these once they exist.
+// The few widgets the download window and the download dialogs are made of, in the theme's
+// night-sky look.
 #include <functional>
 #include <string>
 
@@ -10,16 +10,17 @@
 #include "platform/ui/button.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/text.h"
+#include "platform/ui/theme.h"
 
 namespace lark::content::widgets {
 
-inline constexpr Colour kNavy = Colour::Rgba8(0x1A, 0x1A, 0x4B);
-inline constexpr Colour kPanel = Colour::Rgba8(0x3D, 0x3C, 0x62);
-inline constexpr Colour kAccent = Colour::Rgba8(0xF7, 0x44, 0x71);
-inline constexpr Colour kShade = Colour::Rgba8(0x0B, 0x0B, 0x24, 0xC0);
-inline constexpr float kCorner = 36;
-inline constexpr float kBodySize = 44;
-inline constexpr float kButtonHeight = 140;
+inline constexpr Colour kNavy = ui::theme::kNight;
+inline constexpr Colour kPanel = ui::theme::kPanel;
+inline constexpr Colour kAccent = ui::theme::kAccent;
+inline constexpr Colour kShade = ui::theme::kShade;
+inline constexpr float kCorner = ui::theme::kCorner;
+inline constexpr float kBodySize = ui::theme::kBodyText;
+inline constexpr float kButtonHeight = ui::theme::kButtonSize.y;
 inline constexpr float kButtonWidth = 360;
 inline constexpr float kDialogWidth = 900;
 inline constexpr float kDialogHeight = 720;

@@ -6,6 +6,7 @@
 #include "content/content_settings.h"
 #include "content/dialogs/download_dialogs_layout.h"
 #include "content/download/download_types.h"
+#include "foundation/navigation/back_button.h"
 #include "platform/core/per_run.h"
 #include "platform/scene/runtime.h"
 #include "platform/ui/text.h"
@@ -22,7 +23,7 @@ bool English() {
     return MenuLanguage() != 0;
 }
 
-void Run(const std::function<void()>& action) {
+void RunAction(const std::function<void()>& action) {
     if (action) {
         action();
     }
@@ -38,14 +39,27 @@ bool ContentDialog::IsOpen() const {
     return (panel ? *panel : Object()).ActiveSelf();
 }
 
-void ContentDialog::Open() {
-    (panel ? *panel : Object()).SetActive(true);
+void ContentDialog::Show(bool shown) {
+    (panel ? *panel : Object()).SetActive(shown);
     Object().OwnerRuntime().MarkChanged();
 }
 
+void ContentDialog::Open() {
+    OnBeforeOpen();
+    Show(true);
+    OnAfterOpen();
+    if (registersBackKey) {
+        foundation::BackButton::Instance().Push(LARK_METHOD(this, ContentDialog, OnBackKey));
+    }
+}
+
 void ContentDialog::Close() {
-    (panel ? *panel : Object()).SetActive(false);
-    Object().OwnerRuntime().MarkChanged();
+    OnBeforeClose();
+    Show(false);
+    OnAfterClose();
+    if (registersBackKey && foundation::BackButton::Existing()) {
+        foundation::BackButton::Existing()->PoppinParty(LARK_METHOD(this, ContentDialog, OnBackKey));
+    }
 }
 
 // ---- The size question.
@@ -124,12 +138,12 @@ std::string DownloadDialog::Text() const {
 }
 
 void DownloadDialog::OnClick_YES() {
-    Run(onClickYes_);
+    RunAction(onClickYes_);
     Close();
 }
 
 void DownloadDialog::OnClick_NO() {
-    Run(onClickNo_);
+    RunAction(onClickNo_);
     Close();
 }
 
@@ -148,6 +162,8 @@ DownloadFailed& DownloadFailed::Instance() {
 
 void DownloadFailed::OnCreate() {
     downloadFailed = this;
+    // A notice, not a dialog: it is answered with its buttons.
+    registersBackKey = false;
     Object().SetActive(false);
 }
 
@@ -166,11 +182,11 @@ void DownloadFailed::Open(std::function<void()> onClickRetry, std::function<void
 void DownloadFailed::OnClick_Retry() {
     // Hidden first, so that a retry that fails again can show the notice anew.
     Close();
-    Run(onClickRetry_);
+    RunAction(onClickRetry_);
 }
 
 void DownloadFailed::OnClick_Close() {
-    Run(onClickClose_);
+    RunAction(onClickClose_);
     Close();
 }
 
@@ -251,13 +267,13 @@ void DownloadAssetBundleDialog::Open(std::function<void()> onOK, std::function<v
 
 void DownloadAssetBundleDialog::OnOK() {
     action_ = Action::OK;
-    Run(onOK_);
+    RunAction(onOK_);
     Close();
 }
 
 void DownloadAssetBundleDialog::OnNO() {
     action_ = Action::NO;
-    Run(onNO_);
+    RunAction(onNO_);
     Close();
 }
 
@@ -268,7 +284,7 @@ void DownloadAssetBundleDialog::Close() {
     closed_ = true;
     ContentDialog::Close();
     if (action_ == Action::Nothing) {
-        Run(onNO_);
+        RunAction(onNO_);
     }
     if (bundleDialog.Get() == this) {
         bundleDialog = nullptr;
@@ -301,12 +317,12 @@ void ErrorBandleDownload::Open(std::function<void()> onClickClose, std::function
 
 void ErrorBandleDownload::OnClick_Close() {
     Close();
-    Run(onClickClose_);
+    RunAction(onClickClose_);
 }
 
 void ErrorBandleDownload::OnClick_Retry() {
     Close();
-    Run(onClickRetry_);
+    RunAction(onClickRetry_);
 }
 
 }  // namespace lark::content

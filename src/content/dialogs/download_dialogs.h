@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "foundation/dialogs/error_message.h"
 #include "platform/scene/component.h"
 
 namespace lark::ui {
@@ -14,16 +15,23 @@ class Text;
 
 namespace lark::content {
 
-// A dialog on an overlay canvas of its own, shown by switching its object on and off.
-class ContentDialog : public Component {
+// A dialog on an overlay canvas of its own, shown by switching its object on and off. While open
+// it sits on the back-key stack, unless it is a notice that must be answered with its buttons.
+class ContentDialog : public foundation::ErrorMessage {
 public:
     // What opening shows: this object, or a part of it when the dialog's own object must stay
     // active (to run its routines while closed).
     SceneObject* panel = nullptr;
+    bool registersBackKey = true;
 
     bool IsOpen() const;
-    virtual void Open();
-    virtual void Close();
+    void Open() override;
+    void Close() override;
+    // What the back key does while the dialog is on top.
+    virtual void OnBackKey() { Close(); }
+
+protected:
+    void Show(bool shown);
 };
 
 class DownloadDialog : public ContentDialog {

@@ -185,7 +185,10 @@ Routine DownloadManager::FinishWindowDownload() {
         if (percentage) {
             percentage->text = "100%";
         }
-        co_await Seconds(kFinishPause);
+        // The pause lets the user see the full bar; with the window hidden nobody would.
+        if (IsWindowShown()) {
+            co_await Seconds(kFinishPause);
+        }
     }
 }
 

@@ -67,7 +67,7 @@ void ItemInformationLoading::Open(std::function<void()> onClick) {
     if (onClick) {
         clickEvent.Subscribe(std::move(onClick));
     }
-    ContentDialog::Open();
+    Open();
 }
 
 ErrorItemInformationInitialize* ErrorItemInformationInitialize::instance() {

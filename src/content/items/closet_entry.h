@@ -16,7 +16,9 @@ public:
     static ItemInformationLoading* instance();
     Event<> clickEvent;
     void Open(std::function<void()> onClick);
-    using ContentDialog::Open;
+    // Shown only: the back key does not close it.
+    void Open() override { Show(true); }
+    void Close() override { Show(false); }
 
 protected:
     void OnDestroy() override;

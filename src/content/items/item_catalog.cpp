@@ -101,7 +101,7 @@ Routine ItemCatalog::AutoLoadCatalog() {
             if (itemMasterList_.Count() > 0 && ItemMasterList::CheckEquality(itemMasterList_, *parsed)) {
                 log::Info("ItemCatalog.AutoLoadCatalog - the catalogue is up to date.");
             } else {
-                Build(*parsed);
+                Build(*parsed, request->Body());
             }
             break;
         }
@@ -116,10 +116,10 @@ Routine ItemCatalog::AutoLoadCatalog() {
     loading_ = false;
 }
 
-void ItemCatalog::Build(const ItemMasterList& list) {
+void ItemCatalog::Build(const ItemMasterList& list, const std::string& text) {
     catalogItems = CatalogItems{};
     itemMasterList_ = list;
-    SetItemMasterListFromShelf(list);
+    SetItemMasterListFromShelf(list, text);
     log::Info("ItemCatalog.Build - records : {}", list.Count());
     for (const ItemMaster& record : *list.itemMasters) {
         LoadItemData(record);
@@ -152,8 +152,12 @@ std::optional<ItemMasterList> ItemCatalog::itemMasterListFromShelf() {
 }
 
 void ItemCatalog::SetItemMasterListFromShelf(const ItemMasterList& list) {
+    SetItemMasterListFromShelf(list, ToJsonText(list));
+}
+
+void ItemCatalog::SetItemMasterListFromShelf(const ItemMasterList& list, const std::string& text) {
     shelf = list;
-    Prefs().SetString(kShelfKey, ToJsonText(list));
+    Prefs().SetString(kShelfKey, text);
 }
 
 std::optional<std::vector<std::shared_ptr<ItemData>>> ItemCatalog::AllItems() {

@@ -37,12 +37,16 @@ public:
 
     static std::optional<ItemMasterList> itemMasterListFromShelf();
     static void SetItemMasterListFromShelf(const ItemMasterList& list);
+    static void SetItemMasterListFromShelf(const ItemMasterList& list, const std::string& text);
 
     void ReloadCatalog();
     Event<>& OnCatalogReady() { return onCatalogReady_; }
     bool IsCatalogReady() const { return isCatalogReady_; }
     CatalogState State() const { return state_; }
     const ItemMasterList& itemMasterList() const { return itemMasterList_; }
+    // Replaces the items with those of the catalogue, stores its copy and raises OnCatalogReady.
+    // `text` is the catalogue as downloaded, kept as the stored copy.
+    void Build(const ItemMasterList& list, const std::string& text);
 
 protected:
     void OnCreate() override;
@@ -51,7 +55,6 @@ protected:
 
 private:
     Routine AutoLoadCatalog();
-    void Build(const ItemMasterList& list);
     static void LoadItemData(const ItemMaster& record);
     // Every item (of any kind), from the built map or, failing that, the stored copy.
     static std::optional<std::vector<std::shared_ptr<ItemData>>> AllItems();

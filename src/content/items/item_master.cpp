@@ -110,8 +110,9 @@ bool ItemMasterList::CheckEquality(const ItemMasterList& left, const ItemMasterL
 }
 
 std::optional<ItemMasterList> ItemMasterList::Parse(std::string_view value) {
+    // Field order does not matter to a catalogue, and the plain reader is much the faster.
     try {
-        return FromJsonText<ItemMasterList>(value);
+        return nlohmann::json::parse(value).get<ItemMasterList>();
     } catch (const std::exception&) {
         return std::nullopt;
     }
@@ -131,7 +132,10 @@ void to_json(Json& json, const ItemMaster& record) {
     json["isNew"] = record.isNew;
 }
 
-void from_json(const Json& json, ItemMaster& record) {
+namespace {
+
+template <class JsonType>
+void ReadItemMaster(const JsonType& json, ItemMaster& record) {
     if (!json.is_object()) {
         throw JsonError("expected an object for ItemMaster");
     }
@@ -151,30 +155,46 @@ void from_json(const Json& json, ItemMaster& record) {
     take("iconName", record.iconName);
     take("live2dImgName", record.live2dImgName);
     if (auto it = json.find("localizeName"); it != json.end() && it->is_array()) {
-        record.localizeName = it->get<std::vector<std::string>>();
+        record.localizeName = it->template get<std::vector<std::string>>();
     }
     if (auto it = json.find("localizeDesc"); it != json.end() && it->is_array()) {
-        record.localizeDesc = it->get<std::vector<std::string>>();
+        record.localizeDesc = it->template get<std::vector<std::string>>();
     }
     take("isNew", record.isNew);
+}
+
+template <class JsonType>
+void ReadItemMasterList(const JsonType& json, ItemMasterList& list) {
+    if (!json.is_object()) {
+        throw JsonError("expected an object for ItemMasterList");
+    }
+    if (auto it = json.find("itemMasters"); it != json.end() && it->is_array()) {
+        list.itemMasters = it->template get<std::vector<ItemMaster>>();
+    }
+    if (auto it = json.find("additionalDescriptions"); it != json.end() && it->is_array()) {
+        list.additionalDescriptions = it->template get<std::vector<AdditionalDescription>>();
+    }
+}
+
+}  // namespace
+
+void from_json(const Json& json, ItemMaster& record) {
+    ReadItemMaster(json, record);
+}
+void from_json(const nlohmann::json& json, ItemMaster& record) {
+    ReadItemMaster(json, record);
+}
+void from_json(const Json& json, ItemMasterList& list) {
+    ReadItemMasterList(json, list);
+}
+void from_json(const nlohmann::json& json, ItemMasterList& list) {
+    ReadItemMasterList(json, list);
 }
 
 void to_json(Json& json, const ItemMasterList& list) {
     json["itemMasters"] = list.itemMasters ? Json(*list.itemMasters) : Json(nullptr);
     json["additionalDescriptions"] =
         list.additionalDescriptions ? Json(*list.additionalDescriptions) : Json(nullptr);
-}
-
-void from_json(const Json& json, ItemMasterList& list) {
-    if (!json.is_object()) {
-        throw JsonError("expected an object for ItemMasterList");
-    }
-    if (auto it = json.find("itemMasters"); it != json.end() && it->is_array()) {
-        list.itemMasters = it->get<std::vector<ItemMaster>>();
-    }
-    if (auto it = json.find("additionalDescriptions"); it != json.end() && it->is_array()) {
-        list.additionalDescriptions = it->get<std::vector<AdditionalDescription>>();
-    }
 }
 
 }  // namespace lark::content

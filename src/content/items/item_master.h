@@ -63,8 +63,10 @@ struct ItemMasterList {
 
 void to_json(Json& json, const ItemMaster& record);
 void from_json(const Json& json, ItemMaster& record);
+void from_json(const nlohmann::json& json, ItemMaster& record);
 LARK_JSON_RECORD(AdditionalDescription, itemID, localizeDesc)
 void to_json(Json& json, const ItemMasterList& list);
 void from_json(const Json& json, ItemMasterList& list);
+void from_json(const nlohmann::json& json, ItemMasterList& list);
 
 }  // namespace lark::content

@@ -14,6 +14,7 @@
 #include "platform/device/preferences.h"
 #include "platform/device/system.h"
 #include "platform/scene/runtime.h"
+#include "stage/live2d/live2d_main.h"
 
 namespace lark::foundation {
 namespace {
@@ -243,7 +244,16 @@ bool FirebaseData_ContentChangeData::SetContentChangeData() {
         return false;
     }
     transitionDetail = SceneName_Before + " ＞ " + SceneName_After;
-    const auto content = contentSource.Get() ? contentSource.Get()() : std::pair<std::string, std::string>{};
+    std::pair<std::string, std::string> content;
+    if (contentSource.Get()) {
+        content = contentSource.Get()();
+    } else {
+        try {
+            content.first = stage::Live2DMain::ActiveLive2DCostume();
+        } catch (const std::exception& error) {
+            Debug::Log("FirebaseData_ContentChangeData - Exception Message : " + std::string(error.what()));
+        }
+    }
     costumeID = content.first;
     backgroundID = content.second;
     FirebaceDataSend::Init();

@@ -81,7 +81,8 @@ public:
     static constexpr const char* BEFORE_UNREAD_NEWS = "未読ニュース";
 
     static FirebaseData_ContentChangeData& Instance();
-    // The active costume and the background's item id; the character stage installs it.
+    // The active costume and the background's item id. Without a source: the presenter's active
+    // costume and no background, until the background reports its item.
     static void SetContentSource(std::function<std::pair<std::string, std::string>()> source);
 
     std::string SceneName_Before;

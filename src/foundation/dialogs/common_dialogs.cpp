@@ -4,6 +4,7 @@
 #include "foundation/navigation/back_button.h"
 #include "foundation/sound/sound_controller.h"
 #include "platform/scene/runtime.h"
+#include "stage/live2d/zoom_drag.h"
 
 namespace lark::foundation {
 namespace {
@@ -55,9 +56,7 @@ void LicensePanel::Hide(bool play) {
         PlayBack();
     }
     Object().SetActive(false);
-    if (onHidden_.Get()) {
-        onHidden_.Get()();
-    }
+    stage::ZoomDrag::isAbleToZoom = true;
 }
 
 void LicensePanel::Hide() {

@@ -54,15 +54,12 @@ public:
     void Hide(bool play);
     void Hide();
     void OnClick_OK() { Hide(); }
-    // Run after every hide: the character stage lets the user zoom again.
-    static void SetOnHidden(std::function<void()> action) { onHidden_ = std::move(action); }
 
 protected:
     void OnCreate() override;
 
 private:
     static inline PerRun<Ref<LicensePanel>> instance_{};
-    static inline PerRun<std::function<void()>> onHidden_{};
 };
 
 class Copyright final : public Component {

@@ -33,6 +33,11 @@ void SceneLoader::OnDestroy() {
 }
 
 void SceneLoader::LoadScene(const std::string& sceneName) {
+    // A load that cannot start must not leave the back key blocked and the window up for good.
+    if (!OwnerRuntime().HasScene(sceneName)) {
+        Debug::LogError("SceneLoader.LoadScene - no such scene | SceneName : " + sceneName);
+        return;
+    }
     BackButton::Instance().isBlockingBackButton = true;
     ++loads_;
     Runtime& runtime = OwnerRuntime();

@@ -6,6 +6,7 @@
 #include "foundation/save_data/save_data.h"
 #include "platform/device/preferences.h"
 #include "platform/scene/runtime.h"
+#include "voice/playback/voice_speak.h"
 
 namespace lark::foundation {
 
@@ -126,7 +127,12 @@ void SoundController::DownBgmVolume(float minimumVolume, float defaultVolume) {
         return;
     }
     float v = audio->Volume(bgm_);
-    const bool speaking = voicePlaying_.Get() && voicePlaying_.Get()();
+    bool speaking = false;
+    if (voicePlaying_.Get()) {
+        speaking = voicePlaying_.Get()();
+    } else if (voice::VoiceSpeak* voiceSpeak = voice::VoiceSpeak::Instance()) {
+        speaking = audio->IsPlaying(voiceSpeak->Speaker());
+    }
     v = speaking ? std::max(v - kDuckStep, minimumVolume) : std::min(v + kDuckStep, defaultVolume);
     audio->SetVolume(bgm_, v);
 }

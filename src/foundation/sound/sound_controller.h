@@ -69,7 +69,7 @@ public:
     static void Mute();
     static void Unmute();
 
-    // Whether the character's voice plays; the voice output installs its own test.
+    // Whether the character's voice plays: its voice source, unless a test installs another answer.
     static void SetVoicePlaying(std::function<bool()> playing) { voicePlaying_ = std::move(playing); }
 
     // The channels, for the ringing screen and tests.

@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "alarms/ringing/alarm_receiver.h"
 #include "content/characters/character_asset.h"
+#include "content/characters/character_initialization.h"
 #include "content/content_settings.h"
 #include "content/download/download_manager.h"
 #include "content/items/item_catalog.h"
@@ -18,6 +20,7 @@
 #include "platform/device/recogniser.h"
 #include "platform/device/system.h"
 #include "platform/scene/runtime.h"
+#include "voice/tags/tag_replace.h"
 
 namespace lark::foundation {
 namespace {
@@ -55,7 +58,8 @@ void Load(const std::string& scene) {
 }  // namespace
 
 bool Startup::AlarmReceived() {
-    return services_->alarmReceived && services_->alarmReceived();
+    return services_->alarmReceived ? services_->alarmReceived()
+                                    : alarms::LarkAlarmReceiver::alarmReceived.Get();
 }
 
 void Startup::OnCreate() {
@@ -67,9 +71,17 @@ void Startup::OnCreate() {
 
     if (services_->installTagProcessor) {
         services_->installTagProcessor();
+    } else {
+        voice::LarkTagReplace::InitializeMe();
     }
-    std::function<bool()> characterBusy =
-        services_->initialiseCharacter ? services_->initialiseCharacter() : std::function<bool()>{};
+    std::function<bool()> characterBusy;
+    if (services_->initialiseCharacter) {
+        characterBusy = services_->initialiseCharacter();
+    } else {
+        characterBusy = [operation = content::CharacterAssetInitializeCharacterAssetAsyncOperation()] {
+            return operation.keepWaiting();
+        };
+    }
     StartRoutine(OpenFirstScreen(std::move(characterBusy)));
 
     device::Preferences& store = SaveData::Store();

@@ -30,8 +30,9 @@ public:
     static constexpr const char* kHomeScene = "HomeScene";
     static constexpr const char* kJapaneseRecogniser = "ja-JP";
 
-    // What the boot needs of the subsystems above the foundation. Each one is installed by its
-    // owner; a missing one counts as done at once (no tag processor, content ready, no alarm).
+    // What the boot needs of the subsystems above the foundation: the voice lines' tag processor,
+    // the current character's content and the alarm receiver's flag. Each one left empty is the
+    // real subsystem's; tests put their own in.
     struct Services {
         std::function<void()> installTagProcessor;
         // Starts preparing the current character; the result reads true while it is not done.

@@ -112,4 +112,12 @@ std::filesystem::path DefaultDataDirectory() {
     return std::filesystem::path(home && *home ? home : ".") / ".local" / "share" / "lark";
 }
 
+std::filesystem::path ConfigHomeDirectory() {
+    if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config == '/') {
+        return config;
+    }
+    const char* home = std::getenv("HOME");
+    return std::filesystem::path(home && *home ? home : ".") / ".config";
+}
+
 }  // namespace lark::desktop::alarms

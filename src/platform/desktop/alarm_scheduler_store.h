@@ -66,5 +66,7 @@ std::string RingMessage(int id, std::int64_t remainingSeconds);
 
 // $XDG_DATA_HOME/lark, or ~/.local/share/lark.
 std::filesystem::path DefaultDataDirectory();
+// $XDG_CONFIG_HOME, or ~/.config.
+std::filesystem::path ConfigHomeDirectory();
 
 }  // namespace lark::desktop::alarms

@@ -156,13 +156,21 @@ void DesktopArchives::Extract(const std::filesystem::path& path, const std::file
         if (!Inside(destination, target.parent_path()))
             throw NativeError("archive entry " + names[i] + " would leave its folder");
         std::filesystem::remove(target);
-        std::ofstream out(target, std::ios::binary | std::ios::trunc);
-        if (!out)
-            throw NativeError("cannot write " + target.string());
-        ReadEntry(archive.get(), i, password,
-                  [&](const char* data, std::size_t n) { out.write(data, static_cast<std::streamsize>(n)); });
-        if (!out.flush())
-            throw NativeError("cannot write " + target.string());
+        // A file that exists is a whole one: a wrong password or a damaged entry leaves none.
+        try {
+            std::ofstream out(target, std::ios::binary | std::ios::trunc);
+            if (!out)
+                throw NativeError("cannot write " + target.string());
+            ReadEntry(archive.get(), i, password, [&](const char* data, std::size_t n) {
+                out.write(data, static_cast<std::streamsize>(n));
+            });
+            if (!out.flush())
+                throw NativeError("cannot write " + target.string());
+        } catch (...) {
+            std::error_code ignored;
+            std::filesystem::remove(target, ignored);
+            throw;
+        }
     }
 }
 

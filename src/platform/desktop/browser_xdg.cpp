@@ -42,6 +42,20 @@ std::string FindProgram(const std::string& name) {
     return {};
 }
 
+std::string PercentDecoded(std::string_view text) {
+    std::string decoded;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size() && std::isxdigit(static_cast<unsigned char>(text[i + 1])) &&
+            std::isxdigit(static_cast<unsigned char>(text[i + 2]))) {
+            decoded += static_cast<char>(std::stoi(std::string(text.substr(i + 1, 2)), nullptr, 16));
+            i += 2;
+        } else {
+            decoded += text[i];
+        }
+    }
+    return decoded;
+}
+
 }  // namespace
 
 XdgBrowser::XdgBrowser(std::string webSiteRoot, std::string opener)
@@ -57,8 +71,11 @@ bool XdgBrowser::Allows(std::string_view url) const {
             return !host.empty() && host.front() != '/';
         }
     }
-    return !webSiteRoot_.empty() && url.starts_with(webSiteRoot_) &&
-           url.substr(webSiteRoot_.size()).find("..") == std::string_view::npos;
+    if (webSiteRoot_.empty() || !url.starts_with(webSiteRoot_)) {
+        return false;
+    }
+    // The opener decodes escapes before it opens a file, so an escaped dot climbs out as well.
+    return PercentDecoded(url.substr(webSiteRoot_.size())).find("..") == std::string::npos;
 }
 
 void XdgBrowser::OpenUrl(std::string_view url) {

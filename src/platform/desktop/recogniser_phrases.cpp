@@ -158,7 +158,19 @@ std::optional<std::filesystem::path> FindPhraseList(const std::filesystem::path&
         if (std::filesystem::is_regular_file(path))
             return path;
     }
-    return std::nullopt;
+    // Another country's list of the same language (en-GB is heard with en-US), the first by name.
+    if (language.empty() || language.find('/') != std::string::npos ||
+        language.find("..") != std::string::npos)
+        return std::nullopt;
+    std::optional<std::filesystem::path> sibling;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        auto name = entry.path().filename().string();
+        if (name.starts_with(language + "-") && name.ends_with(".phrases") && entry.is_regular_file(error) &&
+            (!sibling || entry.path() < *sibling))
+            sibling = entry.path();
+    }
+    return sibling;
 }
 
 }  // namespace lark::desktop

@@ -72,14 +72,6 @@ void ReadFile(const std::filesystem::path& file, LarkSettings& settings) {
     }
 }
 
-std::filesystem::path ConfigHome() {
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg == '/') {
-        return xdg;
-    }
-    const char* home = std::getenv("HOME");
-    return std::filesystem::path(home && *home ? home : ".") / ".config";
-}
-
 }  // namespace
 
 std::filesystem::path ShippedSettingsFile() {
@@ -87,7 +79,7 @@ std::filesystem::path ShippedSettingsFile() {
 }
 
 std::filesystem::path UserSettingsFile() {
-    return ConfigHome() / "lark" / "settings.conf";
+    return alarms::ConfigHomeDirectory() / "lark" / "settings.conf";
 }
 
 LarkSettings LoadSettings(const std::vector<std::string>& arguments, const std::filesystem::path& shippedFile,

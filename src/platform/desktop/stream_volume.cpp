@@ -4,7 +4,10 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <string>
 #include <system_error>
+
+#include "platform/desktop/alarm_scheduler_posix.h"
 
 namespace lark::desktop {
 
@@ -25,22 +28,12 @@ void DesktopStreamVolume::Apply(device::AudioStream stream, int index) {
 }
 
 void DesktopStreamVolume::Store(int index) {
-    // Written beside and renamed, so a crash leaves the old value or the new one.
-    std::error_code error;
-    std::filesystem::create_directories(stateFile.parent_path(), error);
-    auto temporary = stateFile;
-    temporary += ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::trunc);
-        out << index << '\n';
-        if (!out.flush()) {
-            std::fprintf(stderr, "Lark: could not keep the alarm volume in %s\n", stateFile.c_str());
-            return;
-        }
+    try {
+        std::filesystem::create_directories(stateFile.parent_path());
+        posix::WriteFileAtomically(stateFile, std::to_string(index) + "\n");
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "Lark: could not keep the alarm volume: %s\n", error.what());
     }
-    std::filesystem::rename(temporary, stateFile, error);
-    if (error)
-        std::fprintf(stderr, "Lark: could not keep the alarm volume: %s\n", error.message().c_str());
 }
 
 int DesktopStreamVolume::GetVolume(device::AudioStream stream) {

@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "platform/desktop/alarm_scheduler_posix.h"
+
 namespace lark::desktop {
 
 DesktopUserDictionary::DesktopUserDictionary(std::filesystem::path path) : file(std::move(path)) {
@@ -81,19 +83,13 @@ device::UserLexResult DesktopUserDictionary::Commit() {
     std::lock_guard lock(mutex);
     if (!open)
         return device::UserLexResult::Error;
-    std::error_code error;
-    std::filesystem::create_directories(file.parent_path(), error);
-    auto temporary = file;
-    temporary += ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::trunc);
-        out << ToJson(editing);
-        if (!out.flush())
-            return device::UserLexResult::FileIoError;
-    }
-    std::filesystem::rename(temporary, file, error);
-    if (error)
+    try {
+        std::filesystem::create_directories(file.parent_path());
+        posix::WriteFileAtomically(file, ToJson(editing));
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "Lark: the user dictionary could not be stored: %s\n", error.what());
         return device::UserLexResult::FileIoError;
+    }
     stored = editing;
     open = false;
     ++version;

@@ -6,6 +6,7 @@
 #include "platform/core/log.h"
 #include "platform/core/per_run.h"
 #include "platform/device/clock.h"
+#include "platform/device/preferences.h"
 
 namespace lark {
 namespace {
@@ -225,6 +226,10 @@ void Runtime::Frame() {
         quit_ = true;
     }
 
+    // Everything this frame wrote reaches the store together, so a kill keeps all of it or none.
+    if (device_.preferences) {
+        Guard("preferences", [this] { device_.preferences->Commit(); });
+    }
     for (auto& hook : hooks_[FramePhase::EndOfFrame]) {
         Guard("end of frame", hook);
     }
@@ -674,6 +679,10 @@ void Runtime::Shutdown() {
     workers_->Cancel();
     TearDownScene(*active_);
     TearDownScene(*persistent_);
+    // What the last hooks wrote is kept at a regular end.
+    if (device_.preferences) {
+        Guard("preferences", [this] { device_.preferences->Commit(); });
+    }
     routines_.clear();
     components_.clear();
     services_.clear();

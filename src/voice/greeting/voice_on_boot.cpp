@@ -2,6 +2,7 @@
 
 #include "platform/core/log.h"
 #include "platform/scene/runtime.h"
+#include "stage/serifu/home_serifu_box.h"
 #include "voice/lines/bundle_access.h"
 #include "voice/lines/use_description_set.h"
 #include "voice/playback/speak_part_player.h"
@@ -118,6 +119,8 @@ void VoiceOnBoot::OnPlayedSpeakPart() {
     isPlayed = true;
     if (hideSpeechBubble.Get()) {
         hideSpeechBubble.Get()();
+    } else if (auto* bubble = Engine().FindObjectOfType<stage::Home_SerifuBox>()) {
+        bubble->HideDelay(true);
     }
 }
 

@@ -30,7 +30,8 @@ public:
     static inline PerRun<std::function<bool()>> updaterRunning;
     static inline PerRun<std::function<bool()>> newsPending;
     static inline PerRun<std::function<bool()>> permissionPending;
-    // Hides the speech bubble after its delay once the greeting has been said.
+    // Hides the speech bubble once the greeting has been said; unset: the scene's bubble hides
+    // after its delay.
     static inline PerRun<std::function<void()>> hideSpeechBubble;
 
     void Reboot();

@@ -15,6 +15,10 @@
 #include "platform/core/ref.h"
 #include "platform/device/audio.h"
 
+namespace lark::content {
+class Costume;
+}
+
 namespace lark::voice {
 
 enum class PhraseType : int { TTS = 0, Voice = 1 };
@@ -122,6 +126,12 @@ public:
 
     static std::shared_ptr<KakinFlag> FromJson(const Json& json);
     static bool Compare(const std::vector<SpeakPartPtr>& a, const std::vector<SpeakPartPtr>& b);
+};
+
+// A line to say for a costume, as the costume change lists them.
+struct SpeakPart_CostumeItem {
+    SpeakPartPtr speakPart;
+    std::shared_ptr<content::Costume> costume;
 };
 
 // The 32-bit string hash used for request ids, as signed decimal text.

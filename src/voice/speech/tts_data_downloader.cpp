@@ -37,6 +37,7 @@ TTSDataDownloader::TTSDataDownloader(std::string dic, std::string voice, std::st
     : dicURL(WithoutZip(std::move(dic))), voiceURL(WithoutZip(std::move(voice))), password(std::move(pass)) {}
 
 void TTSDataDownloader::BeginDownload() {
+    TtsReceiver::Ensure();  // the engine reports to it
     Call(OnDownloadStarted);
     Downloads().ShowWindow(false);
     Downloads().SetPercentage(0, true);

@@ -1,11 +1,11 @@
 #include "voice/tags/line_facts.h"
 
-#include "content/characters/character_asset.h"
 #include "foundation/save_data/language_setting.h"
 #include "foundation/save_data/save_data.h"
 #include "foundation/save_data/user_settings.h"
 #include "platform/core/per_run.h"
 #include "platform/scene/runtime.h"
+#include "stage/live2d/live2d_main.h"
 #include "voice/speech/user_lex.h"
 
 namespace lark::voice {
@@ -41,11 +41,7 @@ public:
         }
         voice::ApplyAccent(userName, suffix, accentIndex, foundation::SaveData::UserSettings::AccentIndex());
     }
-    std::string ActiveCostume() override {
-        const auto current = content::CharacterAsset::CurrentCharacter();
-        return foundation::SaveData::GetStringSetting("ActiveLive2DCostume",
-                                                      current ? current->DefaultLive2DBundleName() : "");
-    }
+    std::string ActiveCostume() override { return stage::Live2DMain::ActiveLive2DCostume(); }
 };
 
 ApplicationFacts application;

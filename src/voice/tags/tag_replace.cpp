@@ -15,6 +15,7 @@
 #include "voice/tags/information.h"
 #include "voice/tags/line_facts.h"
 #include "voice/tags/replace_voice.h"
+#include "voice/voice_services.h"
 
 namespace lark::voice {
 
@@ -333,6 +334,9 @@ void LarkTagReplace::InitializeMe() {
         return;
     }
     PlaySpeakPart::SetTagReplace(std::make_shared<LarkTagReplace>());
+    // The start-up installs the processor before the first character is initialised: the engine
+    // and the catalogue are then ready for content delivery too.
+    InstallContentServices();
 }
 
 std::vector<std::string> LarkTagReplace::ReplaceToVoiceText(const std::string& tag,
