@@ -7,9 +7,11 @@
 #include <filesystem>
 
 #include "app/application.h"
+#include "app/desktop_services.h"
 #include "app/welcome.h"
 #include "platform/desktop/host.h"
 #include "platform/desktop/painter.h"
+#include "platform/desktop/settings_file.h"
 #include "platform/scene/runtime.h"
 #include "platform/ui/event_system.h"
 
@@ -31,11 +33,16 @@ int main(int argc, char** argv) {
     const std::filesystem::path output = argv[1];
     std::filesystem::create_directories(output);
     const std::filesystem::path scratch = output / "data";
+    std::filesystem::create_directories(scratch / "cache");
     desktop::Host host(argc, argv, {scratch.string(), (scratch / "cache").string(), LARK_VERSION, true});
+    // The whole device, on a scratch data folder, as the program has it.
+    const desktop::LarkSettings settings = desktop::LoadSettings({"--data-dir", scratch.string()});
+    app::DesktopServices services(host.Device(), settings, app::ShippedFolder());
+    services.Install(host.Device());
     int written = 0;
     for (const std::string language : {"ja", "en"}) {
         for (const auto& [scene, builder] : app::SceneTable()) {
-            auto runtime = app::MakeRuntime(host.Device(), 1);
+            auto runtime = app::MakeRuntime(host.Device(), 1, app::ShippedFolder());
             app::UseWelcomeLanguage(language);
             runtime->Start(scene);
             for (int k = 0; k < kSettleFrames; ++k) {
