@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "content/content_settings.h"
 #include "platform/core/error.h"
 #include "platform/device/clock.h"
 #include "platform/device/time_zone.h"
@@ -25,6 +26,17 @@ device::Web& WebClient() {
         throw NativeError("the device has no web client");
     }
     return *Dev().web;
+}
+
+std::shared_ptr<device::WebRequest> ContentGet(std::string url) {
+    device::WebRequestOptions options;
+    options.url = std::move(url);
+    options.stallTimeout = Settings().stallTimeout;
+    try {
+        return WebClient().Start(std::move(options));
+    } catch (const std::exception&) {
+        return nullptr;
+    }
 }
 
 std::string LocalDateTimeText() {

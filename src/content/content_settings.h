@@ -2,6 +2,7 @@
 // Where content comes from in this run: the content server's root address, the folder of content
 // shipped with the application, and the folder of the bundle cache. The application sets them
 // once at start; tests point them at a folder of their own.
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -20,6 +21,8 @@ struct ContentSettings {
     std::filesystem::path shippedFolder;
     // Empty: "bundles" under the device's private data folder.
     std::filesystem::path bundleCacheFolder;
+    // A download fails when no byte arrives for this long.
+    std::chrono::milliseconds stallTimeout{30'000};
 };
 
 ContentSettings& Settings();

@@ -78,8 +78,7 @@ TEST_F(Picker, ADragOfMoreThanHalfACellStepsOnceAndSettlesOnAWholeNumber) {
     EXPECT_EQ(Clicks(), 1);
     EXPECT_FALSE(picker->isMoving());
     const float y = picker->content().anchoredPosition.y;
-    EXPECT_NEAR(std::remainder(y - (100 - 300) / 2.0f, 100.0f), 0.0f, 0.01f)
-        << "settled between numbers at " << y;
+    EXPECT_NEAR(std::remainder(y, 100.0f), 0.0f, 0.01f) << "settled between numbers at " << y;
 }
 
 TEST_F(Picker, AFlingIsCappedStepsOneNumberPerFrameAndStillSnaps) {
@@ -98,7 +97,7 @@ TEST_F(Picker, AFlingIsCappedStepsOneNumberPerFrameAndStillSnaps) {
     EXPECT_FALSE(picker->isMoving());
     EXPECT_EQ(app->Engine().TargetFrameRate(), 30) << "the raised frame rate ends with the movement";
     const float y = picker->content().anchoredPosition.y;
-    EXPECT_NEAR(std::remainder(y - (100 - 300) / 2.0f, 100.0f), 0.0f, 0.01f);
+    EXPECT_NEAR(std::remainder(y, 100.0f), 0.0f, 0.01f);
     EXPECT_EQ(Shown(*picker)[4], fmt::format("{:02}", picker->value()));
 }
 

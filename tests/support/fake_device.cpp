@@ -129,6 +129,7 @@ device::Device FakeDevice::Assemble() {
     device.streamVolume = &streamVolume;
     device.recogniser = &recogniser;
     device.speechEngine = speechEngine;
+    device.alarmScheduler = alarmScheduler;
     device.wavPlayer = wavPlayer;
     device.userDictionary = userDictionary;
     return device;

@@ -113,6 +113,7 @@ struct FakeDevice {
     device::Web* realWeb = nullptr;
     // Services a test brings itself, since they need a folder of their own; none by default.
     device::SpeechEngine* speechEngine = nullptr;
+    device::AlarmScheduler* alarmScheduler = nullptr;
     device::WavPlayer* wavPlayer = nullptr;
     device::UserDictionary* userDictionary = nullptr;
 

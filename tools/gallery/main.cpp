@@ -9,6 +9,8 @@
 #include "app/application.h"
 #include "app/desktop_services.h"
 #include "app/welcome.h"
+#include "content/content_settings.h"
+#include "foundation/gallery/gallery_scenes.h"
 #include "platform/desktop/host.h"
 #include "platform/desktop/painter.h"
 #include "platform/desktop/settings_file.h"
@@ -37,12 +39,21 @@ int main(int argc, char** argv) {
     desktop::Host host(argc, argv, {scratch.string(), (scratch / "cache").string(), LARK_VERSION, true});
     // The whole device, on a scratch data folder, as the program has it.
     const desktop::LarkSettings settings = desktop::LoadSettings({"--data-dir", scratch.string()});
-    app::DesktopServices services(host.Device(), settings, app::ShippedFolder());
+    const std::filesystem::path shipped = app::ShippedFolder();
+    app::DesktopServices services(host.Device(), settings, shipped);
     services.Install(host.Device());
     int written = 0;
     for (const std::string language : {"ja", "en"}) {
-        for (const auto& [scene, builder] : app::SceneTable()) {
-            auto runtime = app::MakeRuntime(host.Device(), 1, app::ShippedFolder());
+        auto scenes = app::SceneTable();
+        for (auto& [name, builder] : foundation::GalleryScenes(
+                 language == "ja" ? foundation::LanguageType::Japanese : foundation::LanguageType::English)) {
+            scenes.emplace(name, std::move(builder));
+        }
+        for (const auto& [scene, builder] : scenes) {
+            auto runtime = app::MakeRuntime(host.Device(), 1, shipped);
+            runtime->RegisterScene(scene, builder);
+            // The shipped texts and pictures that the packer left beside the programs.
+            content::Settings().shippedFolder = shipped;
             app::UseWelcomeLanguage(language);
             runtime->Start(scene);
             for (int k = 0; k < kSettleFrames; ++k) {

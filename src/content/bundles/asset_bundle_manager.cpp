@@ -416,7 +416,7 @@ Routine AssetBundleManager::AssetBundleDownloader::LoadToMemoryRoutine() {
     }
     std::shared_ptr<device::WebRequest> request;
     try {
-        request = WebClient().Get(bundleURL);
+        request = ContentGet(bundleURL);
     } catch (const std::exception&) {
         request = nullptr;
     }

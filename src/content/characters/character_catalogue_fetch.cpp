@@ -34,7 +34,7 @@ Routine DownloadManager::DownloadCharacterMasterRoutine(
     std::function<void(std::optional<CharacterAssetList>)> onFinished) {
     std::shared_ptr<device::WebRequest> request;
     try {
-        request = WebClient().Get(S3::CharacterMaster());
+        request = ContentGet(S3::CharacterMaster());
     } catch (const std::exception&) {
         request = nullptr;
     }
@@ -60,7 +60,7 @@ Routine DownloadManager::DownloadAndGetCharacterAssetList(std::function<void()> 
     if (!fresh || *fresh != old) {
         std::shared_ptr<device::WebRequest> request;
         try {
-            request = WebClient().Get(url);
+            request = ContentGet(url);
         } catch (const std::exception&) {
             request = nullptr;
         }

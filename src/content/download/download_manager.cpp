@@ -31,6 +31,7 @@ constexpr float kFull = 1.0f;
 constexpr float kPercent = 100.0f;
 
 std::shared_ptr<device::WebRequest> StartRequest(device::WebRequestOptions options) {
+    options.stallTimeout = Settings().stallTimeout;
     try {
         return WebClient().Start(std::move(options));
     } catch (const std::exception& error) {

@@ -7,7 +7,7 @@ namespace lark::content {
 
 ReachabilityCheck::ReachabilityCheck() {
     try {
-        request_ = WebClient().Get(S3::DUMMY());
+        request_ = ContentGet(S3::DUMMY());
     } catch (const std::exception&) {
         request_ = nullptr;
     }

@@ -83,7 +83,7 @@ Routine ItemCatalog::AutoLoadCatalog() {
         const std::string address = S3::ItemMaster();
         std::shared_ptr<device::WebRequest> request;
         try {
-            request = WebClient().Get(address);
+            request = ContentGet(address);
         } catch (const std::exception&) {
             request = nullptr;
         }

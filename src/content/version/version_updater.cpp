@@ -73,7 +73,7 @@ Routine VersionUpdater::CheckRoutine() {
         SetVersionUpdateState(State::FetchingInformation);
         std::shared_ptr<device::WebRequest> request;
         try {
-            request = WebClient().Get(S3::VerionUpdaterURL());
+            request = ContentGet(S3::VerionUpdaterURL());
         } catch (const std::exception&) {
             request = nullptr;
         }

@@ -41,17 +41,20 @@ Colour FaceColour(ButtonConstructor::ButtonSprite face) {
 
 void Messenger::OnCreate() {
     instance_ = Ref<Messenger>(this);
-    StartRoutine(CaptureLayout());
-}
-
-Routine Messenger::CaptureLayout() {
-    co_await NextFrame();
     if (errorBodyTXT) {
         auto& body = ui::RectOf(errorBodyTXT->Object());
         positionWithTitle = body.anchoredPosition;
         sizeWithTitle = body.sizeDelta;
     }
-    SetActive(false);
+    StartRoutine(CaptureLayout());
+}
+
+Routine Messenger::CaptureLayout() {
+    co_await NextFrame();
+    // A message opened in the very first frame stays up.
+    if (!isShowing && buttons.empty()) {
+        SetActive(false);
+    }
 }
 
 void Messenger::SetActive(bool value) {
@@ -101,6 +104,21 @@ void Messenger::ShowDialog(Vec2 spawn, const std::string& title, const std::stri
         button.buttonColor = entry.buttonColor;
         button.AddListener(entry.callBackMethod ? entry.callBackMethod : std::function<void()>(EmptyMethod));
         buttons.emplace_back(&button);
+    }
+    OwnerRuntime().MarkChanged();
+}
+
+void Messenger::SkipToShown() {
+    frameMessage->sizeDelta = targetSize;
+    frameMessage->anchoredPosition = {0, 0};
+    isShowing = false;
+    for (auto& button : buttons) {
+        if (button) {
+            auto& rect = ui::RectOf(button->Object());
+            rect.anchoredPosition = button->destination;
+            rect.sizeDelta = button->normalSize;
+            button->isShowing = false;
+        }
     }
     OwnerRuntime().MarkChanged();
 }

@@ -87,6 +87,8 @@ public:
     void CloseDialog();
     void DestroyAllButtons();
     static void EmptyMethod() {}
+    // Puts the frame and the buttons where the opening ends, at once (pictures of the dialog).
+    void SkipToShown();
     // A notice with one close button from the centre, or a log line when there is no dialog.
     static void ShowNotice(const std::string& text);
 

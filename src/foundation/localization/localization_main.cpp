@@ -1,5 +1,6 @@
 #include "foundation/localization/localization_main.h"
 
+#include "content/content_settings.h"
 #include "foundation/save_data/save_data.h"
 #include "platform/core/text.h"
 #include "platform/device/preferences.h"
@@ -91,8 +92,11 @@ void LocalizationMain::SetCurrentLanguage(LanguageType language) {
     if (language == currentLanguage_.Get()) {
         return;
     }
-    SaveData::Store().SetInt(SaveData::GetKeyForCurrentCharacter(kCurrentLanguageKey),
-                             static_cast<int>(language));
+    // The record is written for the store's sake only; a device without one still switches.
+    if (Engine().Device().preferences != nullptr) {
+        SaveData::Store().SetInt(SaveData::GetKeyForCurrentCharacter(kCurrentLanguageKey),
+                                 static_cast<int>(language));
+    }
     currentLanguage_ = language;
     onLanguageChanged_->Invoke(language);
 }
@@ -146,6 +150,27 @@ void LocalizationMain::BuildTable(std::string_view mainCsv, std::string_view ite
     table_ = std::move(table);
 }
 
+namespace {
+// Layouts name their texts by key; a key without an entry is shown as it is.
+void InstallResolver() {
+    ui::SetTextResolver([](const std::string& key) {
+        return LocalizationMain::ContainsKey(key) ? LocalizationMain::GetValue(key) : key;
+    });
+}
+std::string Shipped(const char* path) {
+    return content::ReadShippedResource(path, ".csv").value_or("");
+}
+}  // namespace
+
+void LocalizationMain::UseShippedTables() {
+    if (!HasTable()) {
+        BuildTable(Shipped("Localization/main"), Shipped("Localization/itemData"),
+                   Shipped("Localization/serifu"));
+        FormatDictionary::SetSource(Shipped("LanguageSelect/Format"));
+    }
+    InstallResolver();
+}
+
 void LocalizationMain::OnCreate() {
     if (instance() != nullptr) {
         Debug::LogError("LocalizationMain seems to be instantiated twice");
@@ -156,8 +181,7 @@ void LocalizationMain::OnCreate() {
     if (!table_->has_value()) {
         BuildTable(main, itemData, serifu);
     }
-    // Layouts name their texts by key; a key without an entry is shown as it is.
-    ui::SetTextResolver([](const std::string& key) { return ContainsKey(key) ? GetValue(key) : key; });
+    InstallResolver();
 }
 
 void LocalizationMain::OnDestroy() {

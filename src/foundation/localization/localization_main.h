@@ -65,6 +65,8 @@ public:
     static const LanguageTable& Table() { return table_->has_value() ? **table_ : *empty_; }
     static void BuildTable(std::string_view mainCsv, std::string_view itemCsv, std::string_view serifuCsv);
     static bool HasTable() { return table_->has_value(); }
+    // Builds the table from the shipped texts, unless built, and lets layouts resolve their keys.
+    static void UseShippedTables();
 
 protected:
     void OnCreate() override;

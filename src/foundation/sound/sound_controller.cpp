@@ -9,8 +9,8 @@
 
 namespace lark::foundation {
 
-device::Audio& SoundController::Audio() const {
-    return *OwnerRuntime().Device().audio;
+device::Audio* SoundController::Audio() const {
+    return OwnerRuntime().Device().audio;
 }
 
 void SoundController::OnCreate() {
@@ -20,17 +20,20 @@ void SoundController::OnCreate() {
     }
     primary_ = true;
     instance_ = Ref<SoundController>(this);
-    device::Audio& audio = Audio();
-    bgm_ = audio.CreateSource();
-    audio.SetLoop(bgm_, true);
-    jingle_ = audio.CreateSource();
-    se_ = audio.CreateSource();
-    audio.SetVolume(se_, SE_DEFAULT_VOLUME);
-    free_ = audio.CreateSource();
+    device::Audio* audio = Audio();
+    if (audio == nullptr) {
+        return;
+    }
+    bgm_ = audio->CreateSource();
+    audio->SetLoop(bgm_, true);
+    jingle_ = audio->CreateSource();
+    se_ = audio->CreateSource();
+    audio->SetVolume(se_, SE_DEFAULT_VOLUME);
+    free_ = audio->CreateSource();
 }
 
 void SoundController::OnStart() {
-    if (primary_) {
+    if (primary_ && OwnerRuntime().Device().preferences != nullptr) {
         volume_ = SaveData::Store().GetFloat(AUDIO_LISTENER_VOLUME, 1.0f);
     }
 }
@@ -39,15 +42,16 @@ void SoundController::OnDestroy() {
     if (!primary_) {
         return;
     }
-    device::Audio& audio = Audio();
-    for (device::SourceId source : {bgm_, jingle_, se_, free_}) {
-        audio.DestroySource(source);
+    if (device::Audio* audio = Audio()) {
+        for (device::SourceId source : {bgm_, jingle_, se_, free_}) {
+            audio->DestroySource(source);
+        }
     }
     instance_ = Ref<SoundController>();
 }
 
 void SoundController::OnUpdate() {
-    if (primary_ && !alarmMute && OwnerRuntime().ActiveScene().Name() == kRingingScene) {
+    if (primary_ && Audio() && !alarmMute && OwnerRuntime().ActiveScene().Name() == kRingingScene) {
         DownBgmVolume(kDuckMinimum, kDuckDefault);
     }
 }
@@ -67,13 +71,16 @@ void SoundController::PlayAudioClip(device::ClipHandle clip, std::function<void(
 
 void SoundController::PlayOn(Channel channel, device::SourceId source, device::ClipHandle clip,
                              std::function<void()> onFinished) {
-    device::Audio& audio = Audio();
-    audio.SetClip(source, nullptr);
-    audio.SetClip(source, clip);
+    device::Audio* audio = Audio();
+    if (audio == nullptr) {
+        return;
+    }
+    audio->SetClip(source, nullptr);
+    audio->SetClip(source, clip);
     if (!clip) {
         return;
     }
-    audio.Play(source);
+    audio->Play(source);
     if (onFinished) {
         if (auto it = waiters_.find(channel); it != waiters_.end()) {
             StopRoutine(it->second);
@@ -84,49 +91,60 @@ void SoundController::PlayOn(Channel channel, device::SourceId source, device::C
 
 Routine SoundController::WaitForEnd(device::SourceId source, std::function<void()> onFinished) {
     co_await NextFrame();
-    co_await While([this, source] { return Audio().IsPlaying(source); });
+    co_await While([this, source] { return Audio() && Audio()->IsPlaying(source); });
     onFinished();
 }
 
 void SoundController::PlayBGM(BGM bgm) {
     device::ClipHandle clip = bgm == BGM::HOME ? bgmHome : bgm == BGM::ARARM ? bgmAlarm : nullptr;
-    device::Audio& audio = Audio();
-    if (clip && audio.Clip(bgm_) == clip && audio.IsPlaying(bgm_)) {
+    device::Audio* audio = Audio();
+    if (audio == nullptr || (clip && audio->Clip(bgm_) == clip && audio->IsPlaying(bgm_))) {
         return;
     }
-    audio.SetClip(bgm_, clip);
+    audio->SetClip(bgm_, clip);
     if (clip) {
-        audio.Play(bgm_);
+        audio->Play(bgm_);
     }
 }
 
 void SoundController::StopBGM() {
-    Audio().Stop(bgm_);
+    if (device::Audio* audio = Audio()) {
+        audio->Stop(bgm_);
+    }
 }
 
 void SoundController::StopAudioClip() {
-    Audio().Stop(free_);
-    Audio().SetClip(free_, nullptr);
+    if (device::Audio* audio = Audio()) {
+        audio->Stop(free_);
+        audio->SetClip(free_, nullptr);
+    }
 }
 
 void SoundController::DownBgmVolume(float minimumVolume, float defaultVolume) {
-    device::Audio& audio = Audio();
-    float v = audio.Volume(bgm_);
+    device::Audio* audio = Audio();
+    if (audio == nullptr) {
+        return;
+    }
+    float v = audio->Volume(bgm_);
     const bool speaking = voicePlaying_.Get() && voicePlaying_.Get()();
     v = speaking ? std::max(v - kDuckStep, minimumVolume) : std::min(v + kDuckStep, defaultVolume);
-    audio.SetVolume(bgm_, v);
+    audio->SetVolume(bgm_, v);
 }
 
 void SoundController::Mute() {
     volume_ = 0.0f;
     SaveData::Store().SetFloat(AUDIO_LISTENER_VOLUME, 0.0f);
-    Engine().Device().audio->SetListenerVolume(0.0f);
+    if (device::Audio* audio = Engine().Device().audio) {
+        audio->SetListenerVolume(0.0f);
+    }
 }
 
 void SoundController::Unmute() {
     volume_ = 1.0f;
     SaveData::Store().SetFloat(AUDIO_LISTENER_VOLUME, 1.0f);
-    Engine().Device().audio->SetListenerVolume(1.0f);
+    if (device::Audio* audio = Engine().Device().audio) {
+        audio->SetListenerVolume(1.0f);
+    }
 }
 
 void BGMManager::OnStart() {

@@ -89,7 +89,8 @@ private:
     void PlayOn(Channel channel, device::SourceId source, device::ClipHandle clip,
                 std::function<void()> onFinished);
     Routine WaitForEnd(device::SourceId source, std::function<void()> onFinished);
-    device::Audio& Audio() const;
+    // Null on a device without sound: every channel then stays silent.
+    device::Audio* Audio() const;
 
     device::SourceId bgm_ = 0, jingle_ = 0, se_ = 0, free_ = 0;
     std::map<Channel, RoutineId> waiters_;

@@ -9,6 +9,7 @@
 
 #include "platform/core/per_run.h"
 #include "platform/scene/component.h"
+#include "platform/scene/scene.h"
 #include "platform/ui/graphic.h"
 
 namespace lark::foundation {
@@ -78,6 +79,8 @@ private:
 };
 
 // The scene "Startup": the objects that live for the whole run, the logos and the boot.
-void BuildStartupScene(class Scene& scene);
+void BuildStartupScene(Scene& scene);
+// The loading window that carries the scene loader.
+Template LoadingWindowTemplate();
 
 }  // namespace lark::foundation

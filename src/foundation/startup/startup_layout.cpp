@@ -7,6 +7,7 @@
 #include "foundation/threading/main_thread_helper.h"
 #include "foundation/widgets/builders.h"
 #include "foundation/widgets/look.h"
+#include "platform/ui/widgets.h"
 
 namespace lark::foundation {
 namespace {
@@ -20,8 +21,10 @@ std::string Shipped(const char* path) {
     return content::ReadShippedResource(path, ".csv").value_or("");
 }
 
+}  // namespace
+
 // The loading window that carries the scene loader: a shade, a panel, a bar and two labels.
-Template LoadingWindow() {
+Template LoadingWindowTemplate() {
     return {"LoadingWindow", [](SceneObject& root) {
                 build::OverlayCanvas(root, look::kLoadingLayer);
                 build::RoundedPanel(build::Fill(root, "Shade"), look::kDim, 0);
@@ -49,6 +52,8 @@ Template LoadingWindow() {
             }};
 }
 
+namespace {
+
 // The services of the whole run that the foundation owns.
 Template Services() {
     return {"FoundationServices", [](SceneObject& root) {
@@ -67,7 +72,7 @@ Template Services() {
 
 void BuildStartupScene(Scene& scene) {
     auto& persistent = scene.CreateObject("PersistentInstantiator").AddComponent<PersistentInstantiator>();
-    persistent.loadingTemplate = LoadingWindow();
+    persistent.loadingTemplate = LoadingWindowTemplate();
     persistent.otherPersistentTemplates = {Services()};
 
     SceneObject& canvas = build::OverlayCanvas(scene.CreateObject("Canvas"), 0);

@@ -1,7 +1,9 @@
 #include "foundation/widgets/builders.h"
 
+#include "foundation/widgets/lark_button.h"
 #include "foundation/widgets/look.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/widgets.h"
 
 namespace lark::foundation::build {
 
@@ -45,6 +47,31 @@ ui::Text& Label(SceneObject& object, std::string text, float size, ui::TextAncho
     label.alignment = alignment;
     label.colour = colour;
     return label;
+}
+
+LarkButton& TextButton(SceneObject& parent, std::string name, const std::string& key, Vec2 anchor,
+                       Vec2 offset, bool primary) {
+    SceneObject& object = Place(parent, std::move(name), anchor, offset, look::kButtonSize);
+    auto& image = RoundedPanel(object, primary ? look::kAccent : look::kQuietButton, look::kButtonCorner);
+    auto& button = object.AddComponent<LarkButton>();
+    button.targetGraphic = Ref<ui::Graphic>(&image);
+    auto& label = Label(Fill(object, "Label"), ui::ResolveText(key), look::kBodyText);
+    label.bestFit = true;
+    label.minSize = look::kSmallText;
+    return button;
+}
+
+SceneObject& DialogFrame(SceneObject& root, const std::string& titleKey, Vec2 panelSize) {
+    ui::RectOf(root).Stretch();
+    RoundedPanel(Fill(root, "Shade"), look::kDim, 0);
+    SceneObject& panel = Place(root, "Panel", {0.5f, 0.5f}, {}, panelSize);
+    RoundedPanel(panel, look::kPanel, look::kCorner);
+    if (!titleKey.empty()) {
+        Label(Place(panel, "Title", {0.5f, 1}, {0, -look::kSpacing - look::kTitleText / 2},
+                    {panelSize.x - 2 * look::kSpacing, look::kTitleText * 1.4f}),
+              ui::ResolveText(titleKey), look::kTitleText);
+    }
+    return panel;
 }
 
 }  // namespace lark::foundation::build

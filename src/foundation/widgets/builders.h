@@ -9,6 +9,10 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 
+namespace lark::foundation {
+class LarkButton;
+}
+
 namespace lark::foundation::build {
 
 // A root canvas covering the screen, scaled from 1080 x 1920, at a sorting order.
@@ -20,5 +24,12 @@ SceneObject& Fill(SceneObject& parent, std::string name);
 ui::Image& RoundedPanel(SceneObject& object, Colour colour, float corner);
 ui::Text& Label(SceneObject& object, std::string text, float size,
                 ui::TextAnchor alignment = ui::TextAnchor::MiddleCenter, Colour colour = kWhite);
+
+// A throttled button with a text label (a localisation key), in the accent or the quiet colour.
+class LarkButton& TextButton(SceneObject& parent, std::string name, const std::string& key, Vec2 anchor,
+                             Vec2 offset, bool primary);
+// A dialog over the screen: its own canvas, a shade that takes every touch, a panel and a title.
+// Returns the panel; the dialog's component and its animator go on `root`.
+SceneObject& DialogFrame(SceneObject& root, const std::string& titleKey, Vec2 panelSize);
 
 }  // namespace lark::foundation::build

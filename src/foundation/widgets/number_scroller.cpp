@@ -114,7 +114,8 @@ void NumberScroller::OnCreate() {
     if (!customContentSize) {
         const float h = size.x / 2;
         content_->sizeDelta = {size.x, h};
-        content_->anchoredPosition = {0, (h - size.y) / 2};
+        // The content is the middle cell: it rests at the window's centre.
+        content_->anchoredPosition = {0, 0};
     }
     if (minValue >= maxValue) {
         maxValue = minValue + 1;

@@ -17,6 +17,7 @@
 
 #include "platform/core/error.h"
 #include "platform/core/text.h"
+#include "platform/desktop/regex_engine.h"
 
 namespace lark::desktop {
 namespace {
@@ -28,7 +29,7 @@ std::string FromQt(const QString& s) {
     return s.toStdString();
 }
 
-QRegularExpression Compile(std::string_view pattern) {
+QRegularExpression CompileQt(std::string_view pattern) {
     QRegularExpression re(ToQt(pattern), QRegularExpression::UseUnicodePropertiesOption);
     if (!re.isValid()) {
         throw NativeError("bad regular expression \"" + std::string(pattern) +
@@ -37,21 +38,12 @@ QRegularExpression Compile(std::string_view pattern) {
     return re;
 }
 
-}  // namespace
+// A compiled pattern's work per match: enough for any sensible pattern on a sentence, and a fraction
+// of a millisecond for one that backtracks without end. The engine reports no match past it.
+constexpr const char* kBoundedWork = "(*LIMIT_MATCH=50000)(*LIMIT_DEPTH=5000)";
 
-std::string QtTimeZone::Id() const {
-    return QTimeZone::systemTimeZone().id().toStdString();
-}
-
-std::chrono::seconds QtTimeZone::OffsetAt(Instant instant) const {
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(instant.time_since_epoch()).count();
-    const QDateTime at = QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC);
-    return std::chrono::seconds(QTimeZone::systemTimeZone().offsetFromUtc(at));
-}
-
-std::optional<device::RegexMatch> QtRegex::Match(std::string_view pattern, std::string_view textUtf8,
-                                                 std::size_t from) const {
-    const QRegularExpression re = Compile(pattern);
+std::optional<device::RegexMatch> MatchWith(const QRegularExpression& re, std::string_view textUtf8,
+                                            std::size_t from) {
     const QString subject = ToQt(textUtf8);
     const auto fromUnits =
         static_cast<qsizetype>(text::Utf16Length(textUtf8.substr(0, std::min(from, textUtf8.size()))));
@@ -69,6 +61,48 @@ std::optional<device::RegexMatch> QtRegex::Match(std::string_view pattern, std::
         result.groups.push_back(FromQt(match.captured(k)));
     }
     return result;
+}
+
+class QtCompiledRegex final : public device::CompiledRegex {
+public:
+    explicit QtCompiledRegex(QRegularExpression re) : re_(std::move(re)) {}
+    std::optional<device::RegexMatch> Match(std::string_view text, std::size_t from) const override {
+        return MatchWith(re_, text, from);
+    }
+
+private:
+    QRegularExpression re_;
+};
+
+}  // namespace
+
+std::string QtTimeZone::Id() const {
+    return QTimeZone::systemTimeZone().id().toStdString();
+}
+
+std::chrono::seconds QtTimeZone::OffsetAt(Instant instant) const {
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(instant.time_since_epoch()).count();
+    const QDateTime at = QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC);
+    return std::chrono::seconds(QTimeZone::systemTimeZone().offsetFromUtc(at));
+}
+
+std::optional<device::RegexMatch> QtRegex::Match(std::string_view pattern, std::string_view textUtf8,
+                                                 std::size_t from) const {
+    return MatchWith(CompileQt(pattern), textUtf8, from);
+}
+
+std::shared_ptr<const device::CompiledRegex> QtRegex::Compile(std::string_view pattern) const {
+    // A pattern's own leading limits would replace the bound set here.
+    if (pattern.starts_with("(*") && pattern.find("LIMIT_") != std::string_view::npos) {
+        throw NativeError("regular expression \"" + std::string(pattern) + "\" may not set its own limits");
+    }
+    QRegularExpression re = CompileQt(std::string(kBoundedWork) + std::string(pattern));
+    re.optimize();
+    return std::make_shared<QtCompiledRegex>(std::move(re));
+}
+
+std::unique_ptr<device::Regex> NewRegexEngine() {
+    return std::make_unique<QtRegex>();
 }
 
 std::vector<device::RegexMatch> QtRegex::MatchAll(std::string_view pattern, std::string_view textUtf8) const {
@@ -98,7 +132,7 @@ std::string QtRegex::Replace(std::string_view pattern, std::string_view textUtf8
             converted += replacement[k];
         }
     }
-    return FromQt(subject.replace(Compile(pattern), ToQt(converted)));
+    return FromQt(subject.replace(CompileQt(pattern), ToQt(converted)));
 }
 
 namespace {

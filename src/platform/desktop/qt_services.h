@@ -28,6 +28,7 @@ public:
 
 class QtRegex final : public device::Regex {
 public:
+    std::shared_ptr<const device::CompiledRegex> Compile(std::string_view pattern) const override;
     std::optional<device::RegexMatch> Match(std::string_view pattern, std::string_view text,
                                             std::size_t from) const override;
     std::vector<device::RegexMatch> MatchAll(std::string_view pattern, std::string_view text) const override;

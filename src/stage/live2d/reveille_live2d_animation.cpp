@@ -1,20 +1,50 @@
 #include "stage/live2d/reveille_live2d_animation.h"
 
-#include "platform/core/log.h"
+#include "foundation/debug/debug.h"
+#include "stage/live2d/puppet_model.h"
 
 namespace lark::stage {
+namespace {
+
+constexpr int kBodyLayer = 0;
+constexpr int kFaceLayer = 1;
+
+}  // namespace
+
+PuppetModel* ReveilleLive2DAnimation::Model() const {
+    auto* model = GetComponent<PuppetModel>();
+    return model != nullptr && model->Loaded() ? model : nullptr;
+}
+
+std::string ReveilleLive2DAnimation::BodyState() const {
+    if (const PuppetModel* model = Model()) {
+        return std::string(model->Puppet()->Current(kBodyLayer));
+    }
+    return bodyState;
+}
+
+std::string ReveilleLive2DAnimation::FaceState() const {
+    if (const PuppetModel* model = Model()) {
+        return std::string(model->Puppet()->Current(kFaceLayer));
+    }
+    return faceState;
+}
 
 void ReveilleLive2DAnimation::TriggerAnimation(const std::string& animationName) {
     if (animationName.empty()) {
-        log::Warning("ReveilleLive2DAnimation - TriggerAnimation was called with null or empty string");
+        foundation::Debug::LogWarning("TriggerAnimation was called with null or empty string");
         return;
     }
-    if (animationName == bodyState || animationName == faceState) {
+    if (animationName == BodyState() || animationName == FaceState()) {
         return;
     }
     triggered.push_back(animationName);
-    // Faces are named by number ("00_nomal"), motions by letter.
-    if (!animationName.empty() && animationName[0] >= '0' && animationName[0] <= '9') {
+    if (PuppetModel* model = Model()) {
+        model->Puppet()->Trigger(animationName);
+        return;
+    }
+    // Without a rig, faces are told from motions by their leading digit ("00_nomal").
+    if (animationName[0] >= '0' && animationName[0] <= '9') {
         faceState = animationName;
     } else {
         bodyState = animationName;
@@ -22,9 +52,12 @@ void ReveilleLive2DAnimation::TriggerAnimation(const std::string& animationName)
 }
 
 void ReveilleLive2DAnimation::TriggerDefaultAnimation() {
+    triggered.push_back("default");
     bodyState = kIdleMotion;
     faceState = kIdleFace;
-    triggered.push_back("default");
+    if (PuppetModel* model = Model()) {
+        model->Puppet()->TriggerDefaults();
+    }
 }
 
 }  // namespace lark::stage

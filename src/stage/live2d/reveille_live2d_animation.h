@@ -1,6 +1,7 @@
 #pragma once
-// The animation front of the character model: named motions and faces, and the return to idle.
-// This holds what voice output needs of it; the character stage gives it its model.
+// The animation front of the character model: named motions (layer 0) and faces (layer 1), and the
+// return to idle. It sits on the model object and drives the puppet there; on an object without a
+// puppet it keeps the states it was asked for, so that a screen without a character still works.
 #include <string>
 #include <vector>
 
@@ -8,22 +9,28 @@
 
 namespace lark::stage {
 
+class PuppetModel;
+
 class ReveilleLive2DAnimation : public Component {
 public:
     static constexpr const char* kIdleMotion = "I_idling_motion_01";
     static constexpr const char* kIdleFace = "00_nomal";
 
-    // Sets the trigger unless a layer already plays a state of that name. An empty name is ignored.
+    // Sets the trigger unless layer 0 or layer 1 already plays a state of that name. An empty name
+    // only logs a warning.
     void TriggerAnimation(const std::string& animationName);
     // Body and face back to idle.
     void TriggerDefaultAnimation();
 
-    // What was asked of the model, in order (the states the layers were sent to).
+    // What was asked of the model, in order ("default" for a return to idle).
     const std::vector<std::string>& Triggered() const { return triggered; }
-    const std::string& BodyState() const { return bodyState; }
-    const std::string& FaceState() const { return faceState; }
+    // The states the two layers play now.
+    std::string BodyState() const;
+    std::string FaceState() const;
 
 private:
+    PuppetModel* Model() const;
+
     std::vector<std::string> triggered;
     std::string bodyState = kIdleMotion;
     std::string faceState = kIdleFace;

@@ -1,7 +1,7 @@
 #pragma once
 // What voice output needs of the loaded content bundles: clips by name, whether a bundle is
-// loaded, the loaded bundles in load order and the line lists of one bundle. By default it reads
-// the bundle registry; a test may install its own.
+// loaded, the loaded bundles in load order and the line lists of one bundle. The bundle registry
+// installs its access when it loads the first bundle; a test may install its own.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -26,7 +26,7 @@ public:
     virtual std::vector<std::shared_ptr<KakinFlag>> LineLists(std::string_view bundleName) = 0;
 };
 
-// The installed access, or the bundle registry's. Main thread.
+// The installed access, or null before any bundle was loaded. Main thread.
 BundleAccess* Bundles();
 // Installs the access for this run (null removes it); the caller keeps it alive.
 void SetBundles(BundleAccess* access);

@@ -41,6 +41,9 @@ public:
     static constexpr const char* TTS_DIC_IS_FILE_EXIST_FLAG = "TTS_DIC_IS_FILE_EXIST_FLAG";
 
     static inline PerRun<bool> isTTSInitialized{false};
+    // The password of the speech-data archives: a setting of the application, set at start and
+    // never logged.
+    static inline PerRun<std::string> ZIP_PASSWORD;
 
     static TextToSpeech& Instance();
 

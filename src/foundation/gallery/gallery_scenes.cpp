@@ -1,0 +1,182 @@
+#include "foundation/gallery/gallery_scenes.h"
+
+#include "foundation/dialogs/common_dialogs.h"
+#include "foundation/dialogs/common_dialogs_layout.h"
+#include "foundation/dialogs/messenger.h"
+#include "foundation/navigation/scene_loader.h"
+#include "foundation/startup/startup.h"
+#include "foundation/widgets/builders.h"
+#include "foundation/widgets/digits.h"
+#include "foundation/widgets/lark_button.h"
+#include "foundation/widgets/look.h"
+#include "foundation/widgets/number_scroller.h"
+#include "platform/scene/runtime.h"
+#include "platform/ui/widgets.h"
+
+namespace lark::foundation {
+namespace {
+
+// The screen behind a dialog: the night sky.
+SceneObject& Backdrop(Scene& scene) {
+    SceneObject& canvas = build::OverlayCanvas(scene.CreateObject("Backdrop"), 0);
+    build::RoundedPanel(build::Fill(canvas, "Sky"), look::kNight, 0);
+    return canvas;
+}
+
+// Opens a dialog of a template once the scene runs.
+class OpenOnStart final : public Component {
+public:
+    std::function<void(SceneObject&)> open;
+
+protected:
+    void OnStart() override {
+        if (open) {
+            open(Object());
+        }
+    }
+};
+
+// The picture shows the dialog opened: its opening is not played.
+void WithDialog(Scene& scene, const Template& what, std::function<void(SceneObject&)> open) {
+    Backdrop(scene);
+    SceneObject& holder = scene.CreateObject("Dialog");
+    holder.AddComponent<OpenOnStart>().open = [what, open](SceneObject& self) {
+        Ref<SceneObject> made = self.OwnerRuntime().Instantiate(what);
+        if (!made) {
+            return;
+        }
+        if (auto* dialog = made->GetComponent<ErrorMessage>()) {
+            dialog->animator = Ref<DialogAnimator>();
+        }
+        if (open) {
+            open(*made);
+        }
+    };
+}
+
+void Widgets(Scene& scene) {
+    SceneObject& canvas = Backdrop(scene);
+    build::TextButton(canvas, "Primary", "common.ok", {0.5f, 0.8f}, {-240, 0}, true);
+    build::TextButton(canvas, "Quiet", "common.cancel", {0.5f, 0.8f}, {240, 0}, false);
+
+    SceneObject& check = build::Place(canvas, "Check", {0.5f, 0.68f}, {-240, 0}, {120, 120});
+    auto& checkImage = build::RoundedPanel(check, look::kQuietButton, 24);
+    SceneObject& mark = build::Place(check, "Mark", {0.5f, 0.5f}, {}, {64, 64});
+    auto& markImage = build::RoundedPanel(mark, look::kAccent, 16);
+    auto& checkButton = check.AddComponent<CheckButton>();
+    checkButton.image = Ref<ui::Image>(&checkImage);
+    checkButton.checkmark = Ref<ui::Image>(&markImage);
+    checkButton.spriteTrue = checkButton.spriteFalse = ui::Sprite::Rounded(24);
+
+    SceneObject& toggle = build::Place(canvas, "Switch", {0.5f, 0.68f}, {240, 0}, {220, 110});
+    auto& body = build::RoundedPanel(toggle, look::kSwitchOn, 55);
+    SceneObject& lever = build::Place(toggle, "Lever", {0.5f, 0.5f}, {55, 0}, {96, 96});
+    auto& leverImage = build::RoundedPanel(lever, kWhite, 48);
+    auto& lark = toggle.AddComponent<Switch>();
+    lark.body = Ref<ui::Image>(&body);
+    lark.lever = Ref<ui::Image>(&leverImage);
+    lark.active = lark.inactive = ui::Sprite::Rounded(48);
+    lark.positionActive = {55, 0};
+    lark.positionInActive = {-55, 0};
+    lark.value = true;
+
+    for (auto [name, x, max] : {std::tuple{"Hours", -170.0f, 23}, std::tuple{"Minutes", 170.0f, 59}}) {
+        SceneObject& frame =
+            build::Place(canvas, std::string(name) + "Frame", {0.5f, 0.42f}, {x, 0}, {300, 420});
+        build::RoundedPanel(frame, look::kPanel, look::kCorner);
+        auto& picker = build::Place(frame, name, {0.5f, 0.5f}, {}, {300, 420}).AddComponent<NumberScroller>();
+        picker.maxValue = max;
+        picker.defaultValue = 7;
+        picker.inactiveColor = look::kQuietText.WithAlpha(0.5f);
+    }
+    build::Label(build::Place(canvas, "Colon", {0.5f, 0.42f}, {}, {60, 120}), ":", 96);
+
+    SceneObject& slider = build::Place(canvas, "Slider", {0.5f, 0.2f}, {}, {760, 80});
+    build::RoundedPanel(build::Place(slider, "Line", {0.5f, 0.5f}, {}, {760, 12}), look::kQuietButton, 6);
+    auto& s = slider.AddComponent<Slider>();
+    s.left = Ref<ui::RectTransform>(&ui::RectOf(build::Place(slider, "Left", {0, 0.5f}, {}, {4, 4})));
+    s.right = Ref<ui::RectTransform>(&ui::RectOf(build::Place(slider, "Right", {1, 0.5f}, {}, {4, 4})));
+    SceneObject& knob = build::Place(slider, "Knob", {0.5f, 0.5f}, {}, {80, 80});
+    build::RoundedPanel(knob, look::kAccent, 40);
+    s._value = Ref<ui::RectTransform>(&ui::RectOf(knob));
+
+    auto& clock = canvas.AddComponent<TimeManager>();
+    clock.realTime = Ref<ui::Text>(&build::Label(build::Place(canvas, "Clock", {0.5f, 0.08f}, {}, {600, 120}),
+                                                 "", ui::theme::kClockDigits / 2));
+}
+
+void StartupPicture(Scene& scene) {
+    BuildStartupScene(scene);
+    // The picture shows the first logo at full strength.
+    if (SceneObject* logo = scene.Find("Canvas/LogoFarland")) {
+        logo->GetComponent<ui::Text>()->colour = kWhite;
+    }
+    for (const char* still : {"Startup", "StartUpDeviceSetting"}) {
+        if (SceneObject* object = scene.Find(still)) {
+            object->SetActive(false);
+        }
+    }
+}
+
+}  // namespace
+
+std::vector<std::pair<std::string, SceneBuilder>> GalleryScenes(LanguageType language) {
+    auto localised = [language](SceneBuilder builder) {
+        return [language, builder](Scene& scene) {
+            LocalizationMain::UseShippedTables();
+            LocalizationMain::SetCurrentLanguage(language);
+            builder(scene);
+        };
+    };
+    return {
+        {"Foundation-Startup", localised(StartupPicture)},
+        {"Foundation-Widgets", localised(Widgets)},
+        {"Foundation-ConnectionError", localised([](Scene& scene) {
+             WithDialog(scene, ConnectionErrorTemplate(),
+                        [](SceneObject& made) { made.GetComponent<ConnectionError>()->Open(); });
+         })},
+        {"Foundation-LoadingPanel", localised([](Scene& scene) {
+             WithDialog(scene, LoadingPanelTemplate(), [](SceneObject& made) {
+                 made.GetComponent<LoadingPanel>()->OpenDialog();
+                 made.GetComponentInChildren<LoadingAnimation>()->RunAnimation();
+             });
+         })},
+        {"Foundation-License", localised([](Scene& scene) {
+             LicenseList::SetCopyrightSource([] {
+                 return std::vector<std::string>{"Ember: voice and art © the Lark team",
+                                                 "Tide: voice and art © the Lark team"};
+             });
+             WithDialog(scene, LicensePanelTemplate(),
+                        [](SceneObject& made) { made.GetComponent<LicensePanel>()->Show(); });
+         })},
+        {"Foundation-Messenger", localised([](Scene& scene) {
+             Backdrop(scene);
+             BuildMessenger(scene.CreateObject("Messenger"));
+             scene.CreateObject("Open").AddComponent<OpenOnStart>().open = [](SceneObject&) {
+                 if (Messenger* messenger = Messenger::instance()) {
+                     messenger->SetActive(true);
+                     messenger->ShowDialog({0, 0}, "", ui::ResolveText("common.error.network"),
+                                           {ButtonConstructor(ui::ResolveText("common.retry"), nullptr,
+                                                              kWhite, ButtonConstructor::ButtonSprite::Yes),
+                                            ButtonConstructor(ui::ResolveText("messageButtonClose"), nullptr,
+                                                              kWhite, ButtonConstructor::ButtonSprite::No)});
+                     messenger->SkipToShown();
+                 }
+             };
+         })},
+        {"Foundation-Loading", localised([](Scene& scene) {
+             Backdrop(scene);
+             auto& persistent = scene.CreateObject("Persistent").AddComponent<PersistentInstantiator>();
+             persistent.loadingTemplate = LoadingWindowTemplate();
+             scene.CreateObject("Open").AddComponent<OpenOnStart>().open = [](SceneObject&) {
+                 if (SceneLoader* loader = SceneLoader::instance()) {
+                     loader->Object().SetActive(true);
+                     loader->SetPercentage(0.4f);
+                     loader->SetPercentage(0.42f);
+                 }
+             };
+         })},
+    };
+}
+
+}  // namespace lark::foundation
