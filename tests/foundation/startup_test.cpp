@@ -130,6 +130,19 @@ TEST_F(Boot, TheBootWaitsForTheCharactersContent) {
     EXPECT_EQ(FirstScene(), "CharacterSelection");
 }
 
+TEST_F(Boot, AFailingStepStillLeadsToTheFirstScreen) {
+    Startup::Services services;
+    services.initialiseCharacter = []() -> std::function<bool()> {
+        throw std::runtime_error("no speech engine");
+    };
+    services.installTagProcessor = [] { throw std::runtime_error("no tag processor"); };
+    Startup::SetServices(services);
+    initialised = true;
+    Launch();
+    EXPECT_EQ(FirstScene(), "CharacterSelection");
+    EXPECT_EQ(Pref("FirstLangulageCheck"), 1) << "the languages were still chosen";
+}
+
 TEST_F(Boot, NoEventReachesTheClientBeforeTheConsentRuleAndTheRuleRunsOnce) {
     struct Case {
         const char* country;
