@@ -267,6 +267,41 @@ TEST_F(Playback, AMissingOrEmptyLineTellsTheCallerAndPlaysNothing) {
     app->ExpectErrors(0);
 }
 
+// English subtitles of the remaining time need a timer: without one the line cannot be prepared.
+SpeakPartPtr UnpreparableLine(const std::string& id) {
+    auto phrase = Recorded("hello");
+    phrase->localizetext = "{Remain_min} minutes left";
+    return Line(id, {phrase});
+}
+
+TEST_F(Playback, ALineThatCannotBePreparedEndsItsSequenceOnceAndThePlayerGoesOn) {
+    facts.subtitles = JimakuHyouji::Eigo;
+    Say(UnpreparableLine("first"));
+    app->Frames(3);
+    EXPECT_EQ(ends, std::vector<LineEnd>{LineEnd::Failed});
+    EXPECT_FALSE(SpeakPartPlayer::Playing());
+
+    // The same as the second line of a sequence: the sequence ends instead of waiting for ever.
+    std::vector<LineEnd> sequence;
+    bool done = false;
+    auto builder = PlaySpeakPart::Builder::Create();
+    builder->Append(Line("said", {Recorded("bye")}), 0)
+        .Append(UnpreparableLine("second"), 0)
+        .SetOnComplete([&] { done = true; })
+        .SetOnEnded([&](LineEnd end) { sequence.push_back(end); });
+    builder->Play();
+    app->RunFor(2);
+    EXPECT_EQ(sequence, std::vector<LineEnd>{LineEnd::Failed});
+    EXPECT_FALSE(done);
+    EXPECT_FALSE(Speaker().IsNowPlay);
+
+    facts.subtitles = JimakuHyouji::Nihongo;
+    Say(Line("after", {Recorded("bye")}));
+    app->RunFor(2);
+    EXPECT_EQ(ends, (std::vector<LineEnd>{LineEnd::Failed, LineEnd::Completed}));
+    EXPECT_EQ(completions, 1);
+}
+
 TEST_F(Playback, TheHookPlaysEachClipAndHoldsTheCuesUntilItsTaskEnds) {
     std::vector<std::string> handed;
     auto state = std::make_shared<TaskState<void>>();

@@ -102,6 +102,7 @@ void Play(SpeakPartPtr speakPart, std::function<void()> onCompleted, LineTicket:
         }
         return;
     }
+    std::shared_ptr<PlaySpeakPart::Builder> builder;
     try {
         if (stage::Live2DMain* presenter = stage::Live2DMain::instance.Get().Get()) {
             if (VoiceSpeak* speaker = VoiceSpeak::Instance()) {
@@ -111,7 +112,7 @@ void Play(SpeakPartPtr speakPart, std::function<void()> onCompleted, LineTicket:
         if (VoiceSpeak* speaker = VoiceSpeak::Instance()) {
             SubscribeCues(*speaker);
         }
-        auto builder = PlaySpeakPart::Builder::Create();
+        builder = PlaySpeakPart::Builder::Create();
         std::weak_ptr<PlaySpeakPart::Builder> weakBuilder = builder;
         const std::uint64_t serial = ++S().serial;
         builder->Append(speakPart, 0)
@@ -155,7 +156,10 @@ void Play(SpeakPartPtr speakPart, std::function<void()> onCompleted, LineTicket:
         S().playing = false;
         log::Error("SpeakPartPlayer.Play - {} exception occured. ボイス再生できません。 {}", error.what(),
                    speakPart->id);
-        if (onEnded) {
+        // Through the sequence's ticket, so that the caller is told once.
+        if (builder) {
+            builder->EndWith(LineEnd::Failed);
+        } else if (onEnded) {
             onEnded(LineEnd::Failed);
         }
     }
