@@ -144,6 +144,26 @@ TEST_F(Playback, StopAndReplaceAtEachStageLeaveThePlayerUsable) {
     EXPECT_FALSE(SpeakPartPlayer::Playing());
 }
 
+TEST_F(Playback, ALineThatEndsWhileTheNextIsPreparedLeavesItsCuesAndFlagToTheNext) {
+    engine.autoAnswer = false;
+    Say(Line("first", {Recorded("bye")}));
+    app->Frames(3);
+    auto next = Tts("つぎ", "{ttsscript}");
+    next->details =
+        std::make_shared<std::vector<PhraseDetail>>(std::vector<PhraseDetail>{{"02_wink", "", 0}});
+    Say(Line("next", {next}));
+    app->RunFor(1);  // the first line has been said meanwhile
+    EXPECT_EQ(completions, 1);
+    EXPECT_TRUE(SpeakPartPlayer::Playing());
+
+    engine.Answer(engine.open.at(0).uniqueId, lark::testing::FakeSpeechEngine::ToneFor("x"));
+    app->RunFor(2);
+    const auto triggered = Animator().Triggered();
+    EXPECT_NE(std::find(triggered.begin(), triggered.end(), "02_wink"), triggered.end());
+    EXPECT_EQ(completions, 2);
+    EXPECT_FALSE(SpeakPartPlayer::Playing());
+}
+
 TEST_F(Playback, StopWithReportingEndsTheFirstLineOfASequenceAndStartsTheSecond) {
     auto builder = PlaySpeakPart::Builder::Create();
     bool done = false;

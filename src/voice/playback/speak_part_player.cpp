@@ -116,14 +116,18 @@ void Play(SpeakPartPtr speakPart, std::function<void()> onCompleted, LineTicket:
         std::weak_ptr<PlaySpeakPart::Builder> weakBuilder = builder;
         const std::uint64_t serial = ++S().serial;
         builder->Append(speakPart, 0)
-            .SetOnComplete([weakBuilder, onCompleted] {
+            .SetOnComplete([weakBuilder, onCompleted, serial] {
                 State& s = S();
-                UnsubscribeCues();
-                if (auto* animator = Animator(); animator && !s.dontResetAnimation) {
-                    animator->TriggerDefaultAnimation();
+                // A line that ends while a newer one is being prepared leaves the cues, the pose
+                // and the playing flag to that newer line.
+                if (s.serial == serial) {
+                    UnsubscribeCues();
+                    if (auto* animator = Animator(); animator && !s.dontResetAnimation) {
+                        animator->TriggerDefaultAnimation();
+                    }
+                    s.dontResetAnimation = false;
+                    s.playing = false;
                 }
-                s.dontResetAnimation = false;
-                s.playing = false;
                 if (auto done = weakBuilder.lock()) {
                     s.completed.Raise(done);
                 }
