@@ -179,6 +179,19 @@ TEST_F(Playback, StopWithReportingEndsTheFirstLineOfASequenceAndStartsTheSecond)
     EXPECT_TRUE(done);
 }
 
+TEST_F(Playback, AStopWithReportingAfterALineEndedDoesNotReportItAgain) {
+    int playCompleted = 0;
+    VoiceSpeak::OnPlayCompleted->Subscribe([&] { ++playCompleted; });
+    Say(Line("said", {Recorded("bye")}));
+    app->RunFor(1.5);
+    ASSERT_EQ(completions, 1);
+    SpeakPartPlayer::Stop(nullptr, true);
+    app->Frames(3);
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(playCompleted, 1);
+    EXPECT_EQ(ends, std::vector<LineEnd>{LineEnd::Completed});
+}
+
 TEST_F(Playback, StopBeforeAnythingPlayedCallsNothing) {
     bool stopped = false;
     Speaker().Stop([&] { stopped = true; }, true);
