@@ -1,48 +1,31 @@
 #include "matcher.h"
 
-#include <QRegularExpression>
-#include <QString>
-
-#include <map>
-#include <vector>
+#include "platform/core/error.h"
+#include "platform/desktop/regex_engine.h"
+#include "stage/talk/talk_data.h"
 
 namespace lark::pack {
 
 namespace {
 
-constexpr double kPriorityScale = 1000;
-constexpr int kMaxCandidates = 10;
-constexpr long kBestAnswer = 999999998;
-const char* const kNgIntent = "99_NG word Intent";
-
-QRegularExpression Pattern(const std::string& source) {
-    QString text = QString::fromStdString(source);
-    text.remove('?').remove('!').replace('-', ' ');
-    return QRegularExpression(text);
+stage::talk::IntentsEntitiesJsonContainer TalkOf(const nlohmann::ordered_json& talk) {
+    return talk.get<stage::talk::IntentsEntitiesJsonContainer>();
 }
-
-bool IsKanji(char32_t c) {
-    return (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FCF) || (c >= 0xF900 && c <= 0xFAFF);
-}
-
-struct Candidate {
-    long score;
-    std::string word;
-    std::string intent;
-};
 
 }  // namespace
 
 bool PatternCompiles(const std::string& pattern, std::string& error) {
-    auto re = Pattern(pattern);
-    if (!re.isValid()) {
-        error = re.errorString().toStdString();
+    try {
+        desktop::NewRegexEngine()->Compile(stage::talk::DFC::PatternOf(pattern));
+        return true;
+    } catch (const NativeError& failure) {
+        error = failure.what();
         return false;
     }
-    return true;
 }
 
-Matcher::Matcher(const nlohmann::ordered_json& talk) : talk_(talk) {}
+Matcher::Matcher(const nlohmann::ordered_json& talk)
+    : regex_(desktop::NewRegexEngine()), dfc_(*regex_, TalkOf(talk).entities, TalkOf(talk).intents) {}
 
 std::string Matcher::Spoken(const std::string& sample) {
     std::string out;
@@ -70,95 +53,14 @@ std::string Matcher::Reading(const std::string& sample) {
     return sample.substr(open + std::string("《").size(), close - open - std::string("《").size());
 }
 
-std::string Matcher::LookUp(const std::string& input) const {
-    for (const char* word : {"いや", "もう", "女", "目"}) {
-        if (input == word) {
-            return {};
-        }
-    }
-    if (input.find("**") != std::string::npos) {
-        return kNgIntent;
-    }
-    QString text = QString::fromStdString(input).toLower();
-    auto ucs = text.toUcs4();
-    bool singleNonKanji = ucs.size() == 1 && !IsKanji(ucs[0]);
-    std::vector<Candidate> candidates;
-    auto recorded = [&](const std::string& word, const std::string& intent) {
-        bool w = false, i = false;
-        for (const auto& c : candidates) {
-            w = w || c.word == word;
-            i = i || c.intent == intent;
-        }
-        return w && i;
-    };
-    auto weight = [](const nlohmann::ordered_json& intent) {
-        double y = intent.value("yuusenJuni", 0.0);
-        return y > 0 ? long(y * kPriorityScale) : 0L;
-    };
-    std::map<std::string, const nlohmann::ordered_json*> entities;
-    for (const auto& e : talk_["entities"]) {
-        entities[e.value("keyword", "")] = &e;
-    }
-    // Each entity belongs to the first phrase that names it, in order of naming.
-    std::vector<std::pair<const nlohmann::ordered_json*, const nlohmann::ordered_json*>>
-        named;  // intent, entity
-    std::map<std::string, bool> seen;
-    for (const auto& intent : talk_["intents"]) {
-        auto key = intent.value("keyword", "");
-        for (const auto& phrase : intent["phrases"]) {
-            for (const auto& id : phrase["EntitiesID"]) {
-                auto name = id.get<std::string>();
-                if (!name.empty() && entities.contains(name) && !seen[name]) {
-                    seen[name] = true;
-                    named.emplace_back(&intent, entities[name]);
-                }
-            }
-            auto match = Pattern(phrase.value("keyword", "")).match(text);
-            if (!match.hasMatch() || key == kNgIntent || singleNonKanji) {
-                continue;
-            }
-            if (int(candidates.size()) >= kMaxCandidates) {
-                goto done;
-            }
-            if (recorded(phrase.value("keyword", ""), key)) {
-                continue;
-            }
-            long score = match.capturedLength() + weight(intent);
-            candidates.push_back({score, phrase.value("keyword", ""), key});
-            if (score > kBestAnswer) {
-                goto done;
-            }
-        }
-    }
-    for (const auto& [intent, entity] : named) {
-        auto key = intent->value("keyword", "");
-        for (const auto& word : (*entity)["words"]) {
-            auto match = Pattern(word.get<std::string>()).match(text);
-            if (!match.hasMatch() || key == kNgIntent || singleNonKanji) {
-                continue;
-            }
-            if (int(candidates.size()) >= kMaxCandidates) {
-                goto done;
-            }
-            if (recorded(word.get<std::string>(), key)) {
-                continue;
-            }
-            long score = match.capturedLength() + weight(*intent);
-            candidates.push_back({score, word.get<std::string>(), key});
-            if (score > kBestAnswer) {
-                goto done;
-            }
-            break;
-        }
-    }
-done:
-    const Candidate* best = nullptr;
-    for (const auto& c : candidates) {
-        if (!best || c.score > best->score) {
-            best = &c;
-        }
-    }
-    return best ? best->intent : std::string();
+std::string Matcher::LookUp(const std::string& text) const {
+    stage::talk::DFC::LookUpResult result;
+    bool bestAnswer = false;
+    std::string intentID;
+    std::int32_t score = 0;
+    // A masked text reports the filtered-word intent without counting as a match.
+    dfc_.LookUp(text, result, bestAnswer, intentID, score);
+    return intentID;
 }
 
 }  // namespace lark::pack

@@ -1,9 +1,13 @@
 #pragma once
-// The talk data's intent matcher, as the application scores a recognised text, so that the packer
-// can prove that every sample utterance reaches its own intent.
+// The application's intent matcher, as the packer uses it to prove that every sample utterance
+// reaches its own intent, and the sample form that carries a reading for the recogniser.
 #include <nlohmann/json.hpp>
 
+#include <memory>
 #include <string>
+
+#include "platform/device/regex.h"
+#include "stage/talk/dfc.h"
 
 namespace lark::pack {
 
@@ -20,7 +24,8 @@ public:
     static std::string Reading(const std::string& sample);
 
 private:
-    const nlohmann::ordered_json& talk_;
+    std::unique_ptr<device::Regex> regex_;
+    stage::talk::DFC dfc_;
 };
 
 }  // namespace lark::pack
