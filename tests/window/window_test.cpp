@@ -5,6 +5,8 @@
 #include <array>
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
@@ -64,7 +66,10 @@ TEST(Window, AClickAndTypedJapaneseTextArrive) {
     int argc = 1;
     char name[] = "test_window";
     char* argv[] = {name, nullptr};
-    desktop::Host host(argc, argv, {"/tmp/lark-window-test", "/tmp/lark-window-test/cache", "0", true});
+    char folder[] = "/tmp/lark-window-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string data = folder;
+    desktop::Host host(argc, argv, {data, data + "/cache", "0", true});
     auto runtime = app::MakeRuntime(host.Device(), 1);
     runtime->RegisterScene("Probe", BuildProbe);
     runtime->Start("Probe");
@@ -99,6 +104,7 @@ TEST(Window, AClickAndTypedJapaneseTextArrive) {
                 static_cast<unsigned long long>(runtime->Time().frame));
     EXPECT_LE(host.Paints(), 8) << "painted " << host.Paints() << " times in " << runtime->Time().frame
                                 << " frames";
+    std::filesystem::remove_all(data);
 }
 
 }  // namespace

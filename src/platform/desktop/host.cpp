@@ -5,12 +5,15 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
 #include <QScreen>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <atomic>
 #include <csignal>
 
+#include "platform/desktop/painter.h"
 #include "platform/desktop/system_clock.h"
 #include "platform/desktop/window.h"
 #include "platform/scene/runtime.h"
@@ -18,6 +21,9 @@
 
 namespace lark::desktop {
 namespace {
+
+constexpr int kScreenWidth = 1080;
+constexpr int kScreenHeight = 1920;
 
 int signalPipe[2] = {-1, -1};
 
@@ -30,7 +36,7 @@ void OnSignal(int) {
 // A portrait window that fits the monitor with room for its frame.
 QSize FittingSize(QScreen* screen) {
     constexpr double kShare = 0.85;
-    const QSize available = screen ? screen->availableSize() : QSize(1080, 1920);
+    const QSize available = screen ? screen->availableSize() : QSize(kScreenWidth, kScreenHeight);
     const int height = static_cast<int>(available.height() * kShare);
     return {height * 9 / 16, height};
 }
@@ -73,7 +79,19 @@ Host::~Host() {
 int Host::Run(Runtime& runtime, std::optional<Vec2> windowSize) {
     Window window(runtime, *pictures_, nullptr);
     impl_->window = &window;
-    ui::EventSystem::Of(runtime).SetPresenter([&window](const ui::DrawList& list) { window.Present(list); });
+    ui::EventSystem& events = ui::EventSystem::Of(runtime);
+    events.SetPresenter([&window](const ui::DrawList& list) { window.Present(list); });
+    // A capture holds the whole screen at its own resolution, whatever the window's size.
+    QtPictures& pictures = *pictures_;
+    events.SetScreenWriter([&pictures](const ui::DrawList& list, const std::string& path) {
+        QImage image(QSize(kScreenWidth, kScreenHeight), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::black);
+        {
+            QPainter painter(&image);
+            Paint(painter, list, ScreenPlacement::Fit(image.size()), pictures);
+        }
+        return image.save(QString::fromStdString(path), "PNG");
+    });
     window.resize(windowSize ? QSize(static_cast<int>(windowSize->x), static_cast<int>(windowSize->y))
                              : FittingSize(QGuiApplication::primaryScreen()));
     window.show();
@@ -129,7 +147,8 @@ int Host::Run(Runtime& runtime, std::optional<Vec2> windowSize) {
         runtime.Quit();
         runtime.Frame();
     }
-    ui::EventSystem::Of(runtime).SetPresenter({});
+    events.SetPresenter({});
+    events.SetScreenWriter({});
     impl_->window = nullptr;
     impl_->paints = window.Paints();
     return status;

@@ -6,6 +6,7 @@
 #include <deque>
 #include <map>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/core/geometry.h"
@@ -105,6 +106,12 @@ public:
     const DrawList& LastDrawList() const { return drawn_; }
     // Called with every new draw list that differs from the last one.
     void SetPresenter(std::function<void(const DrawList&)> presenter) { presenter_ = std::move(presenter); }
+    // Writes a draw list to a PNG file at the screen's size; true when the file was written.
+    using ScreenWriter = std::function<bool(const DrawList&, const std::string& path)>;
+    void SetScreenWriter(ScreenWriter writer) { screenWriter_ = std::move(writer); }
+    // Saves the screen as it was last drawn as a PNG file. False, with the file untouched, when the
+    // run has no screen to write (no window) or the file cannot be written.
+    bool CaptureScreen(const std::string& path);
     Colour background = kBlack;
 
     // The frame loop's steps.
@@ -139,6 +146,7 @@ private:
     std::map<int, PointerEventData> pointers_;
     std::vector<Ref<SceneObject>> presses_;
     std::function<void(const DrawList&)> presenter_;
+    ScreenWriter screenWriter_;
 };
 
 // Adds the event system and the drawing to the frame loop. The application and the test driver
