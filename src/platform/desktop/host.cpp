@@ -5,15 +5,13 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QImage>
-#include <QPainter>
 #include <QScreen>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <atomic>
 #include <csignal>
 
-#include "platform/desktop/painter.h"
+#include "platform/desktop/offscreen.h"
 #include "platform/desktop/system_clock.h"
 #include "platform/desktop/window.h"
 #include "platform/scene/runtime.h"
@@ -21,9 +19,6 @@
 
 namespace lark::desktop {
 namespace {
-
-constexpr int kScreenWidth = 1080;
-constexpr int kScreenHeight = 1920;
 
 int signalPipe[2] = {-1, -1};
 
@@ -36,7 +31,7 @@ void OnSignal(int) {
 // A portrait window that fits the monitor with room for its frame.
 QSize FittingSize(QScreen* screen) {
     constexpr double kShare = 0.85;
-    const QSize available = screen ? screen->availableSize() : QSize(kScreenWidth, kScreenHeight);
+    const QSize available = screen ? screen->availableSize() : QSize(1080, 1920);
     const int height = static_cast<int>(available.height() * kShare);
     return {height * 9 / 16, height};
 }
@@ -79,18 +74,13 @@ Host::~Host() {
 int Host::Run(Runtime& runtime, std::optional<Vec2> windowSize) {
     Window window(runtime, *pictures_, nullptr);
     impl_->window = &window;
-    ui::EventSystem& events = ui::EventSystem::Of(runtime);
-    events.SetPresenter([&window](const ui::DrawList& list) { window.Present(list); });
-    // A capture holds the whole screen at its own resolution, whatever the window's size.
-    QtPictures& pictures = *pictures_;
-    events.SetScreenWriter([&pictures](const ui::DrawList& list, const std::string& path) {
-        QImage image(QSize(kScreenWidth, kScreenHeight), QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::black);
-        {
-            QPainter painter(&image);
-            Paint(painter, list, ScreenPlacement::Fit(image.size()), pictures);
-        }
-        return image.save(QString::fromStdString(path), "PNG");
+    ui::EventSystem::Of(runtime).SetPresenter([&window](const ui::DrawList& list) { window.Present(list); });
+    ui::EventSystem::Of(runtime).SetCapturer([this](const ui::DrawList& list, const std::string& path) {
+        constexpr int kWidth = 1080;
+        constexpr int kHeight = 1920;
+        OffscreenSurface surface(kWidth, kHeight, *pictures_);
+        surface.Paint(list);
+        return surface.SavePng(path);
     });
     window.resize(windowSize ? QSize(static_cast<int>(windowSize->x), static_cast<int>(windowSize->y))
                              : FittingSize(QGuiApplication::primaryScreen()));
@@ -147,8 +137,8 @@ int Host::Run(Runtime& runtime, std::optional<Vec2> windowSize) {
         runtime.Quit();
         runtime.Frame();
     }
-    events.SetPresenter({});
-    events.SetScreenWriter({});
+    ui::EventSystem::Of(runtime).SetPresenter({});
+    ui::EventSystem::Of(runtime).SetCapturer({});
     impl_->window = nullptr;
     impl_->paints = window.Paints();
     return status;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/core/log.h"
 #include "platform/scene/runtime.h"
 #include "platform/ui/animator.h"
 #include "platform/ui/camera.h"
@@ -355,20 +354,6 @@ void EventSystem::Draw() {
     drawnOnce_ = true;
     if (presenter_) {
         presenter_(drawn_);
-    }
-}
-
-bool EventSystem::CaptureScreen(const std::string& path) {
-    if (!screenWriter_ || path.empty()) {
-        return false;
-    }
-    // Before the first frame nothing was drawn yet: capture the interface as it stands.
-    const DrawList& list = drawnOnce_ ? drawn_ : Walk();
-    try {
-        return screenWriter_(list, path);
-    } catch (const std::exception& error) {
-        log::Warning("Screen capture to {} failed: {}", path, error.what());
-        return false;
     }
 }
 

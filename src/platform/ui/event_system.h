@@ -6,7 +6,6 @@
 #include <deque>
 #include <map>
 #include <optional>
-#include <string>
 #include <vector>
 
 #include "platform/core/geometry.h"
@@ -104,14 +103,14 @@ public:
     // Walks the canvases: the draw list and the touch targets of this moment.
     const DrawList& Walk();
     const DrawList& LastDrawList() const { return drawn_; }
+    // Writes the screen as it was last drawn to a PNG file (the platform installs how); false when
+    // it cannot.
+    bool CaptureScreen(const std::string& path) const { return capturer_ && capturer_(drawn_, path); }
+    void SetCapturer(std::function<bool(const DrawList&, const std::string&)> capturer) {
+        capturer_ = std::move(capturer);
+    }
     // Called with every new draw list that differs from the last one.
     void SetPresenter(std::function<void(const DrawList&)> presenter) { presenter_ = std::move(presenter); }
-    // Writes a draw list to a PNG file at the screen's size; true when the file was written.
-    using ScreenWriter = std::function<bool(const DrawList&, const std::string& path)>;
-    void SetScreenWriter(ScreenWriter writer) { screenWriter_ = std::move(writer); }
-    // Saves the screen as it was last drawn as a PNG file. False, with the file untouched, when the
-    // run has no screen to write (no window) or the file cannot be written.
-    bool CaptureScreen(const std::string& path);
     Colour background = kBlack;
 
     // The frame loop's steps.
@@ -146,7 +145,7 @@ private:
     std::map<int, PointerEventData> pointers_;
     std::vector<Ref<SceneObject>> presses_;
     std::function<void(const DrawList&)> presenter_;
-    ScreenWriter screenWriter_;
+    std::function<bool(const DrawList&, const std::string&)> capturer_;
 };
 
 // Adds the event system and the drawing to the frame loop. The application and the test driver
