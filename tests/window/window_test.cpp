@@ -27,9 +27,13 @@ public:
     std::atomic<int> clicks{0};
     std::string typed;
     std::atomic<std::size_t> typedBytes{0};
+    std::atomic<int> backPresses{0};
 
 protected:
     void OnUpdate() override {
+        if (OwnerRuntime().Input().BackPressed()) {
+            ++backPresses;
+        }
         auto& texts = OwnerRuntime().Input().Texts();
         while (!texts.empty()) {
             if (texts.front().kind == TextEvent::Kind::Commit) {
@@ -89,6 +93,8 @@ TEST(Window, AClickAndTypedJapaneseTextArrive) {
         Shell("xdotool mousemove --window " + id + " " + std::to_string(kWidth / 2) + " " +
               std::to_string(kHeight / 2) + " click 1");
         Shell("xdotool type --window " + id + " --delay 100 '" + japanese + "'");
+        // Escape held past the keyboard's repeat delay.
+        Shell("xdotool keydown --window " + id + " Escape sleep 1.5 keyup --window " + id + " Escape");
         // Let the last frames read the input, then a second of nothing happening, then end the run.
         for (int k = 0; k < 100 && (probe->clicks == 0 || probe->typedBytes < japanese.size()); ++k) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -104,6 +110,7 @@ TEST(Window, AClickAndTypedJapaneseTextArrive) {
     EXPECT_EQ(status, 0);
     EXPECT_EQ(probe->clicks, 1);
     EXPECT_EQ(probe->typed, japanese);
+    EXPECT_EQ(probe->backPresses, 1) << "a held Escape is one back press";
     EXPECT_TRUE(captured) << "the screen as shown is written to " << shot;
     // Frames ran all along, but only a change (the window's first show, the pressed button) paints.
     EXPECT_GT(runtime->Time().frame, 30u);
