@@ -5,6 +5,7 @@
 #include <array>
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -26,9 +27,13 @@ public:
     std::atomic<int> clicks{0};
     std::string typed;
     std::atomic<std::size_t> typedBytes{0};
+    std::atomic<int> backPresses{0};
 
 protected:
     void OnUpdate() override {
+        if (OwnerRuntime().Input().BackPressed()) {
+            ++backPresses;
+        }
         auto& texts = OwnerRuntime().Input().Texts();
         while (!texts.empty()) {
             if (texts.front().kind == TextEvent::Kind::Commit) {
@@ -66,7 +71,10 @@ TEST(Window, AClickAndTypedJapaneseTextArrive) {
     int argc = 1;
     char name[] = "test_window";
     char* argv[] = {name, nullptr};
-    desktop::Host host(argc, argv, {"/tmp/lark-window-test", "/tmp/lark-window-test/cache", "0", true});
+    char folder[] = "/tmp/lark-window-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string data = folder;
+    desktop::Host host(argc, argv, {data, data + "/cache", "0", true});
     auto runtime = app::MakeRuntime(host.Device(), 1);
     runtime->RegisterScene("Probe", BuildProbe);
     runtime->Start("Probe");
@@ -76,9 +84,8 @@ TEST(Window, AClickAndTypedJapaneseTextArrive) {
     constexpr int kWidth = 540;
     constexpr int kHeight = 960;
     const std::string japanese = "おはよう";
-    const std::string shot = "/tmp/lark-window-test/screen.png";
+    const std::string shot = data + "/screen.png";
     bool captured = false;
-    std::filesystem::create_directories("/tmp/lark-window-test");
     std::thread user([&] {
         const std::string window = Shell("xdotool search --sync --onlyvisible --name '^Lark$' | head -n 1");
         const std::string id = window.substr(0, window.find('\n'));
@@ -86,6 +93,8 @@ TEST(Window, AClickAndTypedJapaneseTextArrive) {
         Shell("xdotool mousemove --window " + id + " " + std::to_string(kWidth / 2) + " " +
               std::to_string(kHeight / 2) + " click 1");
         Shell("xdotool type --window " + id + " --delay 100 '" + japanese + "'");
+        // Escape held past the keyboard's repeat delay.
+        Shell("xdotool keydown --window " + id + " Escape sleep 1.5 keyup --window " + id + " Escape");
         // Let the last frames read the input (a loaded machine may take a while), then two seconds of
         // nothing happening, then end the run.
         for (int k = 0; k < 600 && (probe->clicks == 0 || probe->typedBytes < japanese.size()); ++k) {
@@ -102,6 +111,7 @@ TEST(Window, AClickAndTypedJapaneseTextArrive) {
     EXPECT_EQ(status, 0);
     EXPECT_EQ(probe->clicks, 1);
     EXPECT_EQ(probe->typed, japanese);
+    EXPECT_EQ(probe->backPresses, 1) << "a held Escape is one back press";
     EXPECT_TRUE(captured) << "the screen as shown is written to " << shot;
     // Frames ran all along, but only a change (the window's first show, the pressed button) paints.
     EXPECT_GT(runtime->Time().frame, 30u);
@@ -109,6 +119,7 @@ TEST(Window, AClickAndTypedJapaneseTextArrive) {
                 static_cast<unsigned long long>(runtime->Time().frame));
     EXPECT_LE(host.Paints(), 8) << "painted " << host.Paints() << " times in " << runtime->Time().frame
                                 << " frames";
+    std::filesystem::remove_all(data);
 }
 
 }  // namespace

@@ -86,13 +86,23 @@ void Window::wheelEvent(QWheelEvent* event) {
     runtime_.Input().Push(PinchEvent{at, 1 + notches * kPinchPerNotch});
 }
 
+void Window::keyReleaseEvent(QKeyEvent* event) {
+    lastRelease_ = {event->key(), event->timestamp()};
+}
+
 void Window::keyPressEvent(QKeyEvent* event) {
     Input& input = runtime_.Input();
+    // X repeats a held key as a release and a press at the same moment, not always marked as such.
+    const bool repeat = event->isAutoRepeat() ||
+                        (lastRelease_.key == event->key() && lastRelease_.timestamp == event->timestamp());
     const bool control = event->modifiers() & Qt::ControlModifier;
     switch (event->key()) {
         case Qt::Key_Escape:
         case Qt::Key_Back:
-            input.PressKey(Key::Back);
+            // A held key is one back press: its repeats would close every panel on the stack.
+            if (!repeat) {
+                input.PressKey(Key::Back);
+            }
             return;
         case Qt::Key_Backspace:
             input.PressKey(Key::Backspace);
@@ -141,9 +151,10 @@ void Window::keyPressEvent(QKeyEvent* event) {
         return;
     }
     const QString text = event->text();
-    if (event->key() >= Qt::Key_0 && event->key() <= Qt::Key_9) {
+    // Shortcut keys count presses, not repeats; the repeated text still types.
+    if (!repeat && event->key() >= Qt::Key_0 && event->key() <= Qt::Key_9) {
         input.PressCharacterKey(static_cast<char>('0' + (event->key() - Qt::Key_0)));
-    } else if (event->key() >= Qt::Key_A && event->key() <= Qt::Key_Z) {
+    } else if (!repeat && event->key() >= Qt::Key_A && event->key() <= Qt::Key_Z) {
         input.PressCharacterKey(static_cast<char>('a' + (event->key() - Qt::Key_A)));
     }
     if (!text.isEmpty() && text.at(0).isPrint()) {

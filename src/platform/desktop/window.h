@@ -34,6 +34,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
     void HandleInputMethod(QInputMethodEvent* event);
     bool event(QEvent* event) override;
 
@@ -46,6 +47,11 @@ private:
     ui::DrawList list_;
     int paints_ = 0;
     bool mouseDown_ = false;
+    struct KeyRelease {
+        int key = 0;
+        unsigned long long timestamp = 0;
+    };
+    KeyRelease lastRelease_;
 };
 
 }  // namespace lark::desktop
