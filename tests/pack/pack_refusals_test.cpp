@@ -115,6 +115,13 @@ TEST_F(PackRefusals, RefusesBadContentNamingTheFileAndTheFault) {
          "@ :later", "costume_armor.lines", "missing situation ':after'"},
         {"a file that is not JSON", "characters/c003/character.json", "{", "[", "c003/character.json",
          "not valid JSON"},
+        {"a recorded word without its English", "speech/replace_words.json", "\"english\": \"Good night\"",
+         "\"english\": \"\"", "speech/replace_words.json", "needs both its Japanese and its English form"},
+        {"a recorded word whose file could leave its folder", "speech/replace_words.json",
+         "\"rw_name_kurogane_up\"", "\"../rw_name_kurogane_up\"", "speech/replace_words.json",
+         "needs a plain upTalkFileName"},
+        {"two recorded words in one file", "speech/replace_words.json", "\"rw_okaeri\"", "\"rw_ohayou\"",
+         "speech/replace_words.json", "duplicate file name 'rw_ohayou'"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -274,3 +274,29 @@ TEST_F(PackedTree, ShippedBundlesAreTheServersAndStartTheFirstCharacterOffline) 
         EXPECT_TRUE(fs::is_regular_file(shipped / "resources" / file)) << file;
     }
 }
+
+// The recorded words ship with a clip for each recording, and names also with their call.
+TEST_F(PackedTree, RecordedWordsShipWithTheirClips) {
+    auto folder = kPacked / "shipped" / "resources" / "ReplaceData" / "Assets" / "larkalarmmanager" /
+                  "CharacterMedia" / "default" / "Audio";
+    auto list = Json::parse(Read(folder / "ReplaceWords.json"));
+    ASSERT_FALSE(list["entries"].empty());
+    bool anyName = false;
+    for (const auto& entry : list["entries"]) {
+        SCOPED_TRACE(entry.value("text", ""));
+        EXPECT_FALSE(entry.value("english", "").empty());
+        std::vector<std::string> files = {entry.value("fileName", "")};
+        if (entry.value("type", "") == "ReplaceToVoiceForName") {
+            anyName = true;
+            files.push_back(entry.value("upTalkFileName", ""));
+        } else {
+            EXPECT_EQ(entry.value("type", ""), "ReplaceToVoice");
+        }
+        for (const auto& file : files) {
+            auto wav = Read(folder / (file + ".wav"));
+            EXPECT_GT(wav.size(), 44U) << file;
+            EXPECT_EQ(wav.substr(0, 4), "RIFF") << file;
+        }
+    }
+    EXPECT_TRUE(anyName);
+}

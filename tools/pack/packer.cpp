@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <mutex>
@@ -34,6 +36,12 @@ constexpr std::string_view kPlatform = "Android";
 constexpr std::string_view kDictionaryArchive = "jaJP_langDicGx_n40c_R2.dicL";
 constexpr std::string_view kRecordDate = "2026/12/01 0:00:00";
 constexpr std::string_view kAlarmTune = "B_02_アラーム";
+// The voice folder of the character "default", where the application looks for recorded words.
+constexpr std::string_view kReplaceFolder =
+    "shipped/resources/ReplaceData/Assets/larkalarmmanager/CharacterMedia/default/Audio/";
+// A name said as a call rises by this much over the last part of the word.
+constexpr double kCallRiseSemitones = 4.0;
+constexpr double kCallRiseTail = 0.4;
 constexpr int kIconSize = 256;
 constexpr int kPortraitWidth = 720;
 constexpr int kPortraitHeight = 1080;
@@ -111,6 +119,7 @@ struct ClipJob {
     std::string speak;
     std::string voice;
     int lengthMs = 0;
+    bool rising = false;  // said as a call
     std::string key;
     std::string wav;
 };
@@ -133,6 +142,7 @@ public:
         LoadItems();
         LoadLocalisation();
         LoadNews();
+        LoadReplaceWords();
         if (!r_.faults.empty()) {
             return r_;
         }
@@ -351,6 +361,51 @@ private:
                 }
             }
             news_[language] = *index;
+        }
+    }
+
+    // The recorded words: whole phrases (above all names) that play a recording in place of a
+    // synthesis, spoken by one character's voice for every character.
+    void LoadReplaceWords() {
+        auto path = o_.assets / "speech" / "replace_words.json";
+        if (!fs::exists(path)) {
+            return;
+        }
+        auto json = ReadJson(path);
+        if (!json) {
+            return;
+        }
+        auto where = Shown(path);
+        replaceVoice_ = json->value("voice", "");
+        if (!voiceFiles_.contains(replaceVoice_)) {
+            Fail(where, "the voice '" + replaceVoice_ + "' is not a character's");
+        }
+        std::set<std::string> files;
+        auto fileName = [&](const Json& word, const char* key) {
+            auto name = word.value(key, "");
+            bool safe = !name.empty() && std::all_of(name.begin(), name.end(), [](unsigned char ch) {
+                return std::isalnum(ch) || ch == '_' || ch == '-';
+            });
+            if (!safe) {
+                Fail(where, std::string("the word '") + word.value("text", "") + "' needs a plain " + key);
+            } else if (!files.insert(name).second) {
+                Fail(where, "duplicate file name '" + name + "'");
+            }
+        };
+        for (const auto& word : (*json)["words"]) {
+            auto type = word.value("type", "word");
+            if (word.value("text", "").empty() || word.value("english", "").empty()) {
+                Fail(where, "the word '" + word.value("text", word.value("english", "")) +
+                                "' needs both its Japanese and its English form");
+            }
+            if (type != "word" && type != "name") {
+                Fail(where, "the word '" + word.value("text", "") + "' has the unknown type '" + type + "'");
+            }
+            fileName(word, "fileName");
+            if (type == "name") {
+                fileName(word, "upTalkFileName");
+            }
+            replaceWords_.push_back(word);
         }
     }
 
@@ -633,6 +688,8 @@ private:
 
     // --- clips ---------------------------------------------------------------------------------
 
+    static std::string ReplaceClipName(const std::string& fileName) { return "ReplaceData/" + fileName; }
+
     static std::string ClipName(const std::string& characterId, const std::string& lineId,
                                 std::size_t phrase) {
         return characterId + "_" + lineId + "_" + std::to_string(phrase + 1);
@@ -669,6 +726,27 @@ private:
                 }
             }
         }
+        auto wordJob = [&](const std::string& file, const std::string& speak, bool rising) {
+            ClipJob job;
+            job.name = ReplaceClipName(file);
+            job.speak = speak;
+            job.voice = voiceFiles_[replaceVoice_].dump();
+            job.rising = rising;
+            job.key = Hash128::Of(std::string(kClipRecipe) + "\n" + job.voice + "\n" + readings_ + "\n" +
+                                  speak + "\n0" + (rising ? "\nrising" : ""))
+                          .ToHex();
+            jobs.push_back(std::move(job));
+        };
+        for (const auto& word : replaceWords_) {
+            if (!o_.recordClips) {
+                break;
+            }
+            auto speak = word.value("reading", word.value("text", ""));
+            wordJob(word.value("fileName", ""), speak, false);
+            if (word.value("type", "word") == "name") {
+                wordJob(word.value("upTalkFileName", ""), speak, true);
+            }
+        }
         fs::create_directories(o_.clipCache);
         std::atomic<std::size_t> next{0};
         std::atomic<int> made{0};
@@ -684,6 +762,9 @@ private:
                     } else {
                         auto pcm = TrimAndLevel(
                             Speak(job.speak, job.voice, readings_, o_.clipCache / "scratch"), job.lengthMs);
+                        if (job.rising) {
+                            pcm = RiseAtEnd(std::move(pcm), kCallRiseSemitones, kCallRiseTail);
+                        }
                         job.wav = EncodeWav(pcm);
                         auto scratch = cached.string() + ".part" + std::to_string(i);
                         std::ofstream(scratch, std::ios::binary) << job.wav;
@@ -1093,6 +1174,7 @@ private:
             index["names"].push_back(onSelectStem);
         }
         Put("shipped/resources/VoiceIndex.json", index.dump(2));
+        BuildReplaceWords();
         // The logos and the interface's icons ship as they are drawn: the application draws SVG.
         for (const auto& entry : fs::recursive_directory_iterator(o_.assets / "images", ignore_)) {
             auto relative = entry.path().lexically_relative(o_.assets / "images").generic_string();
@@ -1127,6 +1209,43 @@ private:
             }
             Put(std::string("shipped/resources/Recogniser/") + locale + ".phrases", list);
         }
+    }
+
+    // The recorded words ship as resources of the default character's voice folder: the list, in
+    // order, and one clip per recording. Without its clips a word is left out, so that the phrase
+    // is synthesised instead of going silent.
+    void BuildReplaceWords() {
+        if (replaceWords_.empty()) {
+            return;
+        }
+        Json list = {{"entries", Json::array()}};
+        auto clip = [&](const std::string& file) -> const std::string* {
+            auto it = clips_.find(ReplaceClipName(file));
+            return it == clips_.end() || it->second.empty() ? nullptr : &it->second;
+        };
+        int characterId = std::atoi(replaceVoice_.c_str() + (replaceVoice_.empty() ? 0 : 1));
+        for (const auto& word : replaceWords_) {
+            bool name = word.value("type", "word") == "name";
+            auto file = word.value("fileName", "");
+            auto upTalk = word.value("upTalkFileName", "");
+            const std::string* plain = clip(file);
+            const std::string* rising = name ? clip(upTalk) : nullptr;
+            if (plain == nullptr || (name && rising == nullptr)) {
+                continue;
+            }
+            Json entry = {{"type", name ? "ReplaceToVoiceForName" : "ReplaceToVoice"},
+                          {"text", word.value("text", "")},
+                          {"english", word.value("english", "")},
+                          {"fileName", file},
+                          {"characterID", characterId}};
+            Put(std::string(kReplaceFolder) + file + ".wav", *plain);
+            if (name) {
+                entry["upTalkFileName"] = upTalk;
+                Put(std::string(kReplaceFolder) + upTalk + ".wav", *rising);
+            }
+            list["entries"].push_back(std::move(entry));
+        }
+        Put(std::string(kReplaceFolder) + "ReplaceWords.json", list.dump(2));
     }
 
     // The clips of a line, one after another, as one WAV.
@@ -1343,6 +1462,8 @@ private:
     std::map<std::string, std::string> csv_;
     std::map<std::string, Json> news_;
     std::map<std::string, std::string> clips_;
+    std::string replaceVoice_;
+    std::vector<Json> replaceWords_;
     std::string readings_;
     std::map<std::string, Bundle> bundles_;
     std::map<std::string, std::string> files_;

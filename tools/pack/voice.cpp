@@ -111,6 +111,28 @@ Pcm TrimAndLevel(Pcm pcm, int lengthMs) {
     return pcm;
 }
 
+Pcm RiseAtEnd(Pcm pcm, double semitones, double tailFraction) {
+    const std::size_t count = pcm.samples.size();
+    const auto tailStart =
+        static_cast<std::size_t>(double(count) * (1.0 - std::clamp(tailFraction, 0.0, 1.0)));
+    if (count < 2 || tailStart + 1 >= count) {
+        return pcm;
+    }
+    const double top = std::pow(2.0, semitones / 12.0);
+    const double tailLength = double(count - tailStart);
+    std::vector<std::int16_t> out(pcm.samples.begin(), pcm.samples.begin() + std::ptrdiff_t(tailStart));
+    // Read the tail faster and faster: the step grows from 1 to top along it.
+    for (double at = double(tailStart); at < double(count - 1);) {
+        auto i = static_cast<std::size_t>(at);
+        double frac = at - double(i);
+        double mixed = pcm.samples[i] * (1.0 - frac) + pcm.samples[i + 1] * frac;
+        out.push_back(static_cast<std::int16_t>(std::lround(mixed)));
+        at += 1.0 + (top - 1.0) * (at - double(tailStart)) / tailLength;
+    }
+    pcm.samples = std::move(out);
+    return pcm;
+}
+
 std::string EncodeWav(const Pcm& pcm) {
     std::string out = "RIFF";
     std::uint32_t dataBytes = static_cast<std::uint32_t>(pcm.samples.size() * 2);

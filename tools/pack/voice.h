@@ -26,6 +26,10 @@ Pcm Speak(const std::string& text, const std::string& presetJson, const std::str
 // when lengthMs is set, pads with silence or cuts to exactly that length.
 Pcm TrimAndLevel(Pcm pcm, int lengthMs);
 
+// A call: over the last tailFraction of the clip the pitch glides up by semitones (the tail gets
+// shorter as it rises), as a name is said when calling someone.
+Pcm RiseAtEnd(Pcm pcm, double semitones, double tailFraction);
+
 std::string EncodeWav(const Pcm& pcm);
 // Reads a 16-bit PCM WAV; throws std::runtime_error for anything else.
 Pcm DecodeWav(const std::string& bytes);
