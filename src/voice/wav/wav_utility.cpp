@@ -276,6 +276,9 @@ std::string FromAudioClip(const device::AudioClip& clip, std::optional<std::stri
     log::Info("WavUtility.FromAudioClip - FileSize + {}",
               clip.Frames() * clip.channels * BlockSize_16Bit + 44);
     std::string bytes = Encode(static_cast<int>(clip.Frames()), clip.channels, clip.rate, clip.samples);
+    log::Info("WavUtility.FromAudioClip - WriteFileHeader : {}", kRiffHeader);
+    log::Info("WavUtility.FromAudioClip - WriteFileFormat : {}", kRiffHeader + kChunkHeader + kFmtMinimum);
+    log::Info("WavUtility.FromAudioClip - stream : {}", bytes.size());
     filepath.reset();
     if (saveAsFile) {
         const auto now = Engine().Device().clock->Now();
