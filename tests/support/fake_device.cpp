@@ -125,7 +125,7 @@ device::Device FakeDevice::Assemble() {
     device.analytics = &analytics;
     device.browser = &browser;
     device.activity = &activity;
-    device.audio = &audio;
+    device.audio = withoutAudio ? nullptr : &audio;
     device.streamVolume = &streamVolume;
     device.recogniser = &recogniser;
     device.speechEngine = speechEngine;

@@ -118,6 +118,8 @@ struct FakeDevice {
     device::TimeZone* timeZoneOverride = nullptr;
     device::WavPlayer* wavPlayer = nullptr;
     device::UserDictionary* userDictionary = nullptr;
+    // A device without sound at all: the runtime sees no audio service.
+    bool withoutAudio = false;
 
     // The device as the runtime sees it.
     device::Device Assemble();
