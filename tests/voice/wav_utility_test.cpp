@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 
 namespace lark::voice {
 namespace {
@@ -114,6 +115,15 @@ TEST(WavUtility, DecodesEachDepthAndFloatData) {
     const auto floats = WavUtility::ToAudioClip(
         File(3, 1, 32, std::string(reinterpret_cast<const char*>(values), sizeof values)), 0, "x");
     EXPECT_EQ(floats.samples, (std::vector<float>{0.5f, -0.25f}));
+
+    // Past full scale: clipped, so that what is read here can be written here again.
+    const auto zeroByte = WavUtility::ToAudioClip(File(1, 1, 8, std::string("\x00", 1)), 0, "x");
+    EXPECT_EQ(zeroByte.samples, std::vector<float>{-1.0f});
+    EXPECT_NO_THROW(WavUtility::FromAudioClip(zeroByte));
+    const float loud[] = {1.5f, -2.0f, std::numeric_limits<float>::quiet_NaN()};
+    const auto clipped = WavUtility::ToAudioClip(
+        File(3, 1, 32, std::string(reinterpret_cast<const char*>(loud), sizeof loud)), 0, "x");
+    EXPECT_EQ(clipped.samples, (std::vector<float>{1.0f, -1.0f, 0.0f}));
 
     // 24 bits: 0x400000 is a half.
     const auto deep = WavUtility::ToAudioClip(File(1, 1, 24, std::string("\x00\x00\x40", 3)), 0, "x");

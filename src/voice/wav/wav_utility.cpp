@@ -1,5 +1,6 @@
 #include "voice/wav/wav_utility.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -60,14 +61,21 @@ struct Format {
     int bits = 0;
 };
 
+// Float data may go past full scale (and a damaged file may hold no number at all); a player
+// clips such samples, and so do we, so that the clip can be written as 16-bit data again.
+float FullScale(float value) {
+    return std::isnan(value) ? 0.0f : std::clamp(value, -1.0f, 1.0f);
+}
+
 std::vector<float> Decode(std::span<const std::uint8_t> data, const Format& format) {
     std::vector<float> values;
     const bool isFloat = format.code == kFormatFloat;
     switch (format.bits) {
         case 8:
             values.reserve(data.size());
+            // Byte 0 lies just below -1: it is -1, so that every file read here can be written again.
             for (std::uint8_t byte : data) {
-                values.push_back((static_cast<int>(byte) - 128) / 127.0f);
+                values.push_back(std::max(-1.0f, (static_cast<int>(byte) - 128) / 127.0f));
             }
             break;
         case 16:
@@ -92,7 +100,7 @@ std::vector<float> Decode(std::span<const std::uint8_t> data, const Format& form
                 if (isFloat) {
                     float f;
                     std::memcpy(&f, &raw, sizeof f);
-                    values.push_back(f);
+                    values.push_back(FullScale(f));
                 } else {
                     values.push_back(static_cast<float>(static_cast<std::int32_t>(raw) / kTwoTo31));
                 }
@@ -108,7 +116,7 @@ std::vector<float> Decode(std::span<const std::uint8_t> data, const Format& form
                                           (static_cast<std::uint64_t>(Read32(data, i + 4)) << 32);
                 double d;
                 std::memcpy(&d, &raw, sizeof d);
-                values.push_back(static_cast<float>(d));
+                values.push_back(FullScale(static_cast<float>(d)));
             }
             break;
         default:
@@ -276,6 +284,9 @@ std::string FromAudioClip(const device::AudioClip& clip, std::optional<std::stri
     log::Info("WavUtility.FromAudioClip - FileSize + {}",
               clip.Frames() * clip.channels * BlockSize_16Bit + 44);
     std::string bytes = Encode(static_cast<int>(clip.Frames()), clip.channels, clip.rate, clip.samples);
+    log::Info("WavUtility.FromAudioClip - WriteFileHeader : {}", kRiffHeader);
+    log::Info("WavUtility.FromAudioClip - WriteFileFormat : {}", kRiffHeader + kChunkHeader + kFmtMinimum);
+    log::Info("WavUtility.FromAudioClip - stream : {}", bytes.size());
     filepath.reset();
     if (saveAsFile) {
         const auto now = Engine().Device().clock->Now();
