@@ -15,6 +15,7 @@
 #include "platform/desktop/settings_file.h"
 #include "platform/desktop/web_curl.h"
 #include "support/driver.h"
+#include "support/fake_alarm_scheduler.h"
 #include "voice/speech/text_to_speech.h"
 
 namespace lark::app {
@@ -87,6 +88,7 @@ protected:
         device.system.platform = "Linux";
         device.system.developmentBuild = true;
         device.realWeb = &web;
+        device.alarmScheduler = &alarms;
         app = std::make_unique<testing::Driver>(device, SceneTable());
         ConfigureRuntime(app->Engine(), kPacked / "shipped");
         ConnectSubsystems(
@@ -106,6 +108,8 @@ protected:
 
     fs::path root;
     testing::FakeDevice device;
+    // The program always has a scheduler; the boot's alarm receiver looks for it.
+    testing::FakeAlarmScheduler alarms{device.clock, device.messages};
     desktop::CurlWeb web;
     std::unique_ptr<testing::Driver> app;
 };
@@ -141,6 +145,8 @@ TEST(BootWithoutSound, TheSoundChannelsStaySilentAndTheBootGoesOn) {
     device.system.developmentBuild = true;
     desktop::CurlWeb web;
     device.realWeb = &web;
+    testing::FakeAlarmScheduler alarms{device.clock, device.messages};
+    device.alarmScheduler = &alarms;
     {
         testing::Driver app(device, SceneTable());
         ConfigureRuntime(app.Engine(), kPacked / "shipped");
