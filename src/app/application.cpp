@@ -34,14 +34,18 @@ std::unique_ptr<Runtime> MakeRuntime(const device::Device& device, std::uint32_t
     options.randomSeed = seed;
     auto runtime = std::make_unique<Runtime>(std::move(options));
     ui::InstallUi(*runtime);
-    ui::EventSystem::Of(*runtime).background = ui::theme::kNight;
-    assets::Resources::Of(*runtime).SetRoot(shipped);
-    assets::Bundles::Of(*runtime).SetAudioDecoder(
+    ConfigureRuntime(*runtime, shipped);
+    return runtime;
+}
+
+void ConfigureRuntime(Runtime& runtime, const std::filesystem::path& shipped) {
+    ui::EventSystem::Of(runtime).background = ui::theme::kNight;
+    assets::Resources::Of(runtime).SetRoot(shipped);
+    assets::Bundles::Of(runtime).SetAudioDecoder(
         [](std::span<const std::byte> bytes, const std::string& name) {
             const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
             return std::make_shared<const device::AudioClip>(desktop::DecodeWav({data, bytes.size()}, name));
         });
-    return runtime;
 }
 
 }  // namespace lark::app

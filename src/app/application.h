@@ -20,6 +20,10 @@ std::map<std::string, SceneBuilder> SceneTable();
 std::unique_ptr<Runtime> MakeRuntime(const device::Device& device, std::uint32_t seed,
                                      const std::filesystem::path& shipped = {});
 
+// What MakeRuntime adds to a runtime that has its user interface: the theme's background, the WAV
+// decoder of bundles and the shipped resources.
+void ConfigureRuntime(Runtime& runtime, const std::filesystem::path& shipped);
+
 // The shipped resources beside the program: <prefix>/share/lark/shipped for <prefix>/bin/lark.
 std::filesystem::path ShippedFolder();
 

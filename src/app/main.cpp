@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "app/application.h"
+#include "app/assembly.h"
 #include "app/command_line.h"
 #include "app/desktop_services.h"
-#include "content/content_settings.h"
 #include "platform/desktop/host.h"
 #include "platform/desktop/settings_file.h"
 #include "platform/desktop/single_instance.h"
@@ -63,10 +63,8 @@ int main(int argc, char** argv) {
         app::DesktopServices services(host.Device(), settings, shipped);
         services.Install(host.Device());
         auto runtime = app::MakeRuntime(host.Device(), std::random_device{}(), shipped);
-        content::Settings().shippedFolder = shipped;
-        if (!line.contentRoot.empty()) {
-            content::Settings().serverRoot = line.contentRoot;
-        }
+        // The settings file and the command line together: --content-root is already in there.
+        app::ConnectSubsystems({settings.contentRoot, settings.speechDataPassword, shipped});
         instance->Listen(*host.Device().messages, [&host] { host.Raise(); });
         runtime->Start(app::kFirstScene);
         status = host.Run(*runtime, line.windowSize);

@@ -1,6 +1,7 @@
 // Long seeded sequences of what users and the system do to alarms, with days passing. After each
 // step the registered rings must be exactly those of a simple model that knows nothing of the code:
-// per character, what each alarm is set to, and plain second arithmetic in Tokyo time.
+// per character, what each alarm is set to, and plain second arithmetic in local time: Tokyo's, or
+// New York's with its daylight-saving dates written out.
 #include <optional>
 #include <random>
 
@@ -14,8 +15,56 @@ namespace {
 using std::chrono::seconds;
 
 constexpr std::int64_t kDay = 86400;
-constexpr std::int64_t kTokyoSeconds = 9 * 3600;
+constexpr std::int64_t kHour = 3600;
 constexpr std::int64_t kNever = INT64_MAX;
+
+// Local time as seconds counted like unix time, and back.
+class ModelZone {
+public:
+    explicit ModelZone(bool newYork) : newYork_(newYork) {}
+
+    std::int64_t ToLocal(std::int64_t utc) const {
+        if (!newYork_) {
+            return utc + 9 * kHour;
+        }
+        for (const auto& [start, end] : Summers()) {
+            if (utc >= start + 7 * kHour && utc < end + 6 * kHour) {
+                return utc - 4 * kHour;
+            }
+        }
+        return utc - 5 * kHour;
+    }
+    // A skipped local time is the end of the gap; a doubled one its first instant.
+    std::int64_t FromLocal(std::int64_t local) const {
+        if (!newYork_) {
+            return local - 9 * kHour;
+        }
+        for (const auto& [start, end] : Summers()) {
+            const std::int64_t gap = start + 2 * kHour;
+            const std::int64_t doubled = end + kHour;
+            if (local >= gap && local < gap + kHour) {
+                return start + 7 * kHour;
+            }
+            if (local >= gap + kHour && local < doubled + kHour) {
+                return local + 4 * kHour;
+            }
+        }
+        return local + 5 * kHour;
+    }
+
+private:
+    // Midnight (as local seconds) of the days the clocks change: second Sunday of March, first of November.
+    static std::vector<std::pair<std::int64_t, std::int64_t>> Summers() {
+        const auto day = [](int y, int m, int d) {
+            return DateTime{y, m, d}.AsUtcInstant().time_since_epoch() / std::chrono::seconds(1);
+        };
+        return {{day(2026, 3, 8), day(2026, 11, 1)},
+                {day(2027, 3, 14), day(2027, 11, 7)},
+                {day(2028, 3, 12), day(2028, 11, 5)},
+                {day(2029, 3, 11), day(2029, 11, 4)}};
+    }
+    bool newYork_;
+};
 
 struct ModelAlarm {
     int hour = 0;
@@ -29,18 +78,18 @@ struct ModelAlarm {
 using ModelCharacter = std::map<int, ModelAlarm>;
 
 // The next ring of an alarm, in unix seconds, from `now` in unix milliseconds.
-std::int64_t ModelRing(const ModelAlarm& alarm, std::int64_t nowMs) {
-    const std::int64_t localMs = nowMs + kTokyoSeconds * 1000;
-    const std::int64_t dayStart = (localMs / 1000 / kDay) * kDay;
+std::int64_t ModelRing(const ModelZone& zone, const ModelAlarm& alarm, std::int64_t nowMs) {
+    const std::int64_t dayStart = (zone.ToLocal(nowMs / 1000) / kDay) * kDay;
     for (int ahead = 0; ahead <= 8; ++ahead) {
-        const std::int64_t local = dayStart + ahead * kDay + alarm.hour * 3600 + alarm.minute * 60;
+        const std::int64_t local = dayStart + ahead * kDay + alarm.hour * kHour + alarm.minute * 60;
         const int weekday = static_cast<int>(((local / kDay) + 4) % 7);  // 1970-01-01 was a Thursday
         if (alarm.days != 0 && (alarm.days & (1u << weekday)) == 0) {
             continue;
         }
-        const bool ahead_of_now = alarm.days != 0 ? local * 1000 >= localMs : local > (localMs / 60000) * 60;
+        const std::int64_t ring = zone.FromLocal(local);
+        const bool ahead_of_now = alarm.days != 0 ? ring * 1000 >= nowMs : ring > (nowMs / 60000) * 60;
         if (ahead_of_now) {
-            return local - kTokyoSeconds;
+            return ring;
         }
     }
     return kNever;
@@ -48,7 +97,8 @@ std::int64_t ModelRing(const ModelAlarm& alarm, std::int64_t nowMs) {
 
 // What the scheduler should hold: alarms taken by time of day, each registered when not later than
 // the soonest ring registered before it, the snooze first.
-std::map<int, std::int64_t> ModelRegistered(const ModelCharacter& alarms, std::int64_t nowMs) {
+std::map<int, std::int64_t> ModelRegistered(const ModelZone& zone, const ModelCharacter& alarms,
+                                            std::int64_t nowMs) {
     std::vector<std::pair<int, int>> order;
     for (const auto& [id, alarm] : alarms) {
         order.emplace_back(alarm.hour * 60 + alarm.minute, id);
@@ -66,7 +116,7 @@ std::map<int, std::int64_t> ModelRegistered(const ModelCharacter& alarms, std::i
             registered[id] = *alarm.snoozeAt;
             next = *alarm.snoozeAt - nowSecond;
         }
-        const std::int64_t ring = ModelRing(alarm, nowMs);
+        const std::int64_t ring = ModelRing(zone, alarm, nowMs);
         if (ring - nowSecond <= next) {
             registered[id] = ring;
             next = ring - nowSecond;
@@ -75,8 +125,27 @@ std::map<int, std::int64_t> ModelRegistered(const ModelCharacter& alarms, std::i
     return registered;
 }
 
-class RandomSequence : public AlarmTest, public ::testing::WithParamInterface<unsigned> {
+struct Scenario {
+    unsigned seed;
+    const char* zone;
+    const char* startUtc;
+};
+
+class RandomSequence : public AlarmTest, public ::testing::WithParamInterface<Scenario> {
 protected:
+    void SetUp() override {
+        AlarmTest::SetUp();
+        if (std::string(GetParam().zone) == "NewYork") {
+            device.timeZoneOverride = &newYork;
+        }
+        device.clock.SetNow(ParseDateTime(GetParam().startUtc).AsUtcInstant());
+    }
+    bool InNewYork() const { return device.timeZoneOverride != nullptr; }
+    DateTime LocalNow() const {
+        return InNewYork() ? newYork.ToLocal(device.clock.Now())
+                           : DateTime::FromUtcInstant(device.clock.Now() + kTokyo);
+    }
+
     std::int64_t NowMs() const {
         return std::chrono::duration_cast<std::chrono::milliseconds>(device.clock.Now().time_since_epoch())
             .count();
@@ -94,7 +163,8 @@ protected:
     // A time of day no other alarm of the character has, as the editor demands.
     std::pair<int, int> FreeTime(int exceptId) {
         for (;;) {
-            const int hour = Pick(24);
+            // Half the alarms in the small hours, where the clocks change.
+            const int hour = Coin(50) ? Pick(4) : Pick(24);
             const int minute = Pick(4) * 15 + Pick(2);
             if (!Store::CheckHourMinuteEquality(hour, minute, exceptId)) {
                 return {hour, minute};
@@ -130,7 +200,8 @@ protected:
         ASSERT_TRUE(app->RunUntilScene("HomeScene", 5));
     }
 
-    std::mt19937 rng{GetParam()};
+    RuleTimeZone newYork = RuleTimeZone::Named("NewYork");
+    std::mt19937 rng{GetParam().seed};
     std::map<std::string, ModelCharacter> model;
 };
 
@@ -191,8 +262,9 @@ TEST_P(RandomSequence, RegisteredRingsFollowTheModel) {
             ModelAlarm& entry = alarms[*id];
             entry.snoozeAt.reset();
             if (action == 4 && copy.snoozeTime != 0) {
+                const Instant moment = device.clock.Now() + std::chrono::minutes(copy.snoozeTime);
                 const DateTime at =
-                    DateTime::FromUtcInstant(device.clock.Now() + kTokyo).AddSeconds(copy.snoozeTime * 60);
+                    InNewYork() ? newYork.ToLocal(moment) : DateTime::FromUtcInstant(moment + kTokyo);
                 copy.isSnoozing = true;
                 copy.wasSnoozed = true;
                 copy.SetSnoozeDate(at);
@@ -213,20 +285,22 @@ TEST_P(RandomSequence, RegisteredRingsFollowTheModel) {
             ASSERT_TRUE(app->RunUntil([&] { return done; }, 5));
         } else {
             // Time passes: minutes, hours or days, and whatever came due is delivered.
-            const int minutes = Coin(50) ? Pick(120) + 1 : Pick(3 * 24 * 60) + 1;
+            const int minutes = Coin(60) ? Pick(120) + 1 : Pick(Coin(50) ? 12 * 60 : 3 * 24 * 60) + 1;
             device.clock.Advance(seconds(minutes * 60 + Pick(60)) + std::chrono::milliseconds(Pick(1000)));
             scheduler.DeliverDue();
             app->Frames(2);
             continue;
         }
-        const auto expected = ModelRegistered(model[characterId], NowMs());
-        ASSERT_EQ(Registered(), expected) << "step " << step << ": " << what << " at "
-                                          << LocalText(device.clock.Now()) << " for " << characterId;
+        const ModelZone zone(InNewYork());
+        const auto expected = ModelRegistered(zone, model[characterId], NowMs());
+        ASSERT_EQ(Registered(), expected)
+            << "step " << step << ": " << what << " at " << LocalNow().ToString() << " for " << characterId;
         // And the rule itself: the soonest ring of all switched-on alarms is registered.
         std::int64_t soonest = kNever;
         for (const auto& [id, alarm] : model[characterId]) {
             if (alarm.active) {
-                soonest = std::min({soonest, ModelRing(alarm, NowMs()), alarm.snoozeAt.value_or(kNever)});
+                soonest =
+                    std::min({soonest, ModelRing(zone, alarm, NowMs()), alarm.snoozeAt.value_or(kNever)});
             }
         }
         if (soonest != kNever) {
@@ -236,7 +310,15 @@ TEST_P(RandomSequence, RegisteredRingsFollowTheModel) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, RandomSequence, ::testing::Values(1u, 7u, 2027u));
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomSequence,
+                         ::testing::Values(Scenario{1, "Tokyo", "2026-12-28 03:00:00"},
+                                           Scenario{7, "Tokyo", "2028-02-27 15:00:00"},
+                                           Scenario{2027, "NewYork", "2027-03-12 12:00:00"},
+                                           Scenario{31, "NewYork", "2027-11-05 12:00:00"},
+                                           Scenario{5, "NewYork", "2028-03-10 12:00:00"}),
+                         [](const auto& info) {
+                             return std::string(info.param.zone) + std::to_string(info.param.seed);
+                         });
 
 }  // namespace
 }  // namespace lark::alarms::testing

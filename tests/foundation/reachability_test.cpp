@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "content/content_settings.h"
 #include "foundation/save_data/reachability.h"
 #include "foundation_fixture.h"
 
@@ -14,7 +15,10 @@ constexpr const char* kDummy = "http://127.0.0.1:8470/dummy.txt";
 
 class Reachability : public FoundationTest {
 protected:
-    void SetUp() override { StartApp(); }
+    void SetUp() override {
+        StartApp();
+        content::Settings().serverRoot = kServerRoot;
+    }
     // The result and the fake seconds the check took.
     std::pair<bool, double> Check() {
         const double began = app->Engine().Time().unscaledTime;

@@ -20,6 +20,12 @@ protected:
         Startup::SetServices({});
     }
     void Launch() {
+        if (!initialised) {
+            // The character's content is the content pipeline's to test: here it is ready at once.
+            Startup::Services services;
+            services.initialiseCharacter = [] { return std::function<bool()>([] { return false; }); };
+            Startup::SetServices(services);
+        }
         app = std::make_unique<lark::testing::Driver>(
             device, std::map<std::string, SceneBuilder>{{"Startup", BuildStartupScene},
                                                         {"CharacterSelection", [](Scene&) {}},
@@ -45,6 +51,7 @@ protected:
     lark::testing::FakeDevice device;
     std::unique_ptr<lark::testing::Driver> app;
     double logoSeconds = 0;
+    bool initialised = false;  // a test installed its own services
 };
 
 TEST_F(Boot, AFirstLaunchOnAJapaneseDeviceChoosesJapaneseAndOpensTheSelection) {
@@ -115,11 +122,25 @@ TEST_F(Boot, TheBootWaitsForTheCharactersContent) {
     Startup::Services services;
     services.initialiseCharacter = [&] { return std::function<bool()>([&] { return busy; }); };
     Startup::SetServices(services);
+    initialised = true;
     Launch();
     app->RunFor(4);
     EXPECT_EQ(app->Engine().ActiveScene().Name(), "Startup");
     busy = false;
     EXPECT_EQ(FirstScene(), "CharacterSelection");
+}
+
+TEST_F(Boot, AFailingStepStillLeadsToTheFirstScreen) {
+    Startup::Services services;
+    services.initialiseCharacter = []() -> std::function<bool()> {
+        throw std::runtime_error("no speech engine");
+    };
+    services.installTagProcessor = [] { throw std::runtime_error("no tag processor"); };
+    Startup::SetServices(services);
+    initialised = true;
+    Launch();
+    EXPECT_EQ(FirstScene(), "CharacterSelection");
+    EXPECT_EQ(Pref("FirstLangulageCheck"), 1) << "the languages were still chosen";
 }
 
 TEST_F(Boot, NoEventReachesTheClientBeforeTheConsentRuleAndTheRuleRunsOnce) {

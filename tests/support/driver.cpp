@@ -222,6 +222,11 @@ void Driver::PressKey(Key key) {
     Frame();
 }
 
+void Driver::PressCharacterKey(char c) {
+    runtime_->Input().PressCharacterKey(c);
+    Frame();
+}
+
 void Driver::Type(const std::string& text) {
     runtime_->Input().Push(TextEvent{TextEvent::Kind::Commit, text, 0});
     Frame();

@@ -56,6 +56,8 @@ public:
     void Drag(Vec2 from, Vec2 to, int frames = 10, int finger = 0);
     void Back();
     void PressKey(Key key);
+    // A letter or digit key (developer shortcuts).
+    void PressCharacterKey(char c);
     void Type(const std::string& text);
     void Preedit(const std::string& text, int caret);
     void Wheel(Vec2 at, Vec2 delta);

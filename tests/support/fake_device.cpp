@@ -114,7 +114,7 @@ std::string FakeRegex::Replace(std::string_view pattern, std::string_view text,
 device::Device FakeDevice::Assemble() {
     device::Device device;
     device.clock = &clock;
-    device.timeZone = &timeZone;
+    device.timeZone = timeZoneOverride ? timeZoneOverride : static_cast<device::TimeZone*>(&timeZone);
     device.system = &system;
     device.text = &text;
     device.pictures = &pictures;
@@ -125,7 +125,7 @@ device::Device FakeDevice::Assemble() {
     device.analytics = &analytics;
     device.browser = &browser;
     device.activity = &activity;
-    device.audio = &audio;
+    device.audio = withoutAudio ? nullptr : &audio;
     device.streamVolume = &streamVolume;
     device.recogniser = &recogniser;
     device.speechEngine = speechEngine;

@@ -114,8 +114,12 @@ struct FakeDevice {
     // Services a test brings itself, since they need a folder of their own; none by default.
     device::SpeechEngine* speechEngine = nullptr;
     device::AlarmScheduler* alarmScheduler = nullptr;
+    // When set, the device's zone instead of `timeZone` (one with daylight saving, say).
+    device::TimeZone* timeZoneOverride = nullptr;
     device::WavPlayer* wavPlayer = nullptr;
     device::UserDictionary* userDictionary = nullptr;
+    // A device without sound at all: the runtime sees no audio service.
+    bool withoutAudio = false;
 
     // The device as the runtime sees it.
     device::Device Assemble();

@@ -72,6 +72,20 @@ TEST_F(ResponseManagerTest, AnswersWithTheMostUrgentVocabularyAndTracesIt) {
     }
 }
 
+TEST_F(ResponseManagerTest, NoWordPlaysTheErrorSoundOnce) {
+    const auto clip =
+        std::make_shared<const device::AudioClip>(device::AudioClip{"error", 16000, 1, {0.1f, 0.2f}});
+    assets::AudioClipAsset errorClip("error", clip);
+    auto& manager = Manager();
+    manager.source = RefTo(&app.Engine().CreateObject("Speaker").AddComponent<assets::AudioSource>());
+    manager.error = RefTo(&errorClip);
+    app.Frame();
+    manager.PlayResult("なにもない");
+    EXPECT_EQ(manager.source->Clip(), clip);
+    EXPECT_FALSE(manager.source->Loop());
+    EXPECT_TRUE(manager.source->IsPlaying());
+}
+
 TEST_F(ResponseManagerTest, TheUpdateFlagAnswersTheInputOnceAndAShippedLineIsSaid) {
     auto line = std::make_shared<voice::SpeakPart>();
     line->id = "morning1";

@@ -144,6 +144,26 @@ TEST_F(Playback, StopAndReplaceAtEachStageLeaveThePlayerUsable) {
     EXPECT_FALSE(SpeakPartPlayer::Playing());
 }
 
+TEST_F(Playback, ALineThatEndsWhileTheNextIsPreparedLeavesItsCuesAndFlagToTheNext) {
+    engine.autoAnswer = false;
+    Say(Line("first", {Recorded("bye")}));
+    app->Frames(3);
+    auto next = Tts("つぎ", "{ttsscript}");
+    next->details =
+        std::make_shared<std::vector<PhraseDetail>>(std::vector<PhraseDetail>{{"02_wink", "", 0}});
+    Say(Line("next", {next}));
+    app->RunFor(1);  // the first line has been said meanwhile
+    EXPECT_EQ(completions, 1);
+    EXPECT_TRUE(SpeakPartPlayer::Playing());
+
+    engine.Answer(engine.open.at(0).uniqueId, lark::testing::FakeSpeechEngine::ToneFor("x"));
+    app->RunFor(2);
+    const auto triggered = Animator().Triggered();
+    EXPECT_NE(std::find(triggered.begin(), triggered.end(), "02_wink"), triggered.end());
+    EXPECT_EQ(completions, 2);
+    EXPECT_FALSE(SpeakPartPlayer::Playing());
+}
+
 TEST_F(Playback, StopWithReportingEndsTheFirstLineOfASequenceAndStartsTheSecond) {
     auto builder = PlaySpeakPart::Builder::Create();
     bool done = false;
@@ -157,6 +177,19 @@ TEST_F(Playback, StopWithReportingEndsTheFirstLineOfASequenceAndStartsTheSecond)
     EXPECT_EQ(NowPlaying(), "bye");
     app->RunFor(1);
     EXPECT_TRUE(done);
+}
+
+TEST_F(Playback, AStopWithReportingAfterALineEndedDoesNotReportItAgain) {
+    int playCompleted = 0;
+    VoiceSpeak::OnPlayCompleted->Subscribe([&] { ++playCompleted; });
+    Say(Line("said", {Recorded("bye")}));
+    app->RunFor(1.5);
+    ASSERT_EQ(completions, 1);
+    SpeakPartPlayer::Stop(nullptr, true);
+    app->Frames(3);
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(playCompleted, 1);
+    EXPECT_EQ(ends, std::vector<LineEnd>{LineEnd::Completed});
 }
 
 TEST_F(Playback, StopBeforeAnythingPlayedCallsNothing) {
@@ -265,6 +298,41 @@ TEST_F(Playback, AMissingOrEmptyLineTellsTheCallerAndPlaysNothing) {
     EXPECT_EQ(ends, (std::vector<LineEnd>{LineEnd::Missing, LineEnd::Missing}));
     EXPECT_FALSE(SpeakPartPlayer::Playing());
     app->ExpectErrors(0);
+}
+
+// English subtitles of the remaining time need a timer: without one the line cannot be prepared.
+SpeakPartPtr UnpreparableLine(const std::string& id) {
+    auto phrase = Recorded("hello");
+    phrase->localizetext = "{Remain_min} minutes left";
+    return Line(id, {phrase});
+}
+
+TEST_F(Playback, ALineThatCannotBePreparedEndsItsSequenceOnceAndThePlayerGoesOn) {
+    facts.subtitles = JimakuHyouji::Eigo;
+    Say(UnpreparableLine("first"));
+    app->Frames(3);
+    EXPECT_EQ(ends, std::vector<LineEnd>{LineEnd::Failed});
+    EXPECT_FALSE(SpeakPartPlayer::Playing());
+
+    // The same as the second line of a sequence: the sequence ends instead of waiting for ever.
+    std::vector<LineEnd> sequence;
+    bool done = false;
+    auto builder = PlaySpeakPart::Builder::Create();
+    builder->Append(Line("said", {Recorded("bye")}), 0)
+        .Append(UnpreparableLine("second"), 0)
+        .SetOnComplete([&] { done = true; })
+        .SetOnEnded([&](LineEnd end) { sequence.push_back(end); });
+    builder->Play();
+    app->RunFor(2);
+    EXPECT_EQ(sequence, std::vector<LineEnd>{LineEnd::Failed});
+    EXPECT_FALSE(done);
+    EXPECT_FALSE(Speaker().IsNowPlay);
+
+    facts.subtitles = JimakuHyouji::Nihongo;
+    Say(Line("after", {Recorded("bye")}));
+    app->RunFor(2);
+    EXPECT_EQ(ends, (std::vector<LineEnd>{LineEnd::Failed, LineEnd::Completed}));
+    EXPECT_EQ(completions, 1);
 }
 
 TEST_F(Playback, TheHookPlaysEachClipAndHoldsTheCuesUntilItsTaskEnds) {

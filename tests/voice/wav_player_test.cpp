@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
 #include "support/fake_wav_player.h"
 #include "voice/wav/android_media_player.h"
+#include "voice/wav/wav_utility.h"
 #include "voice_fixture.h"
 
 namespace lark::voice::testing {
@@ -67,6 +72,24 @@ TEST_F(WavPlayerBridge, APlayWithoutACompletionKeepsThePreviousOneAndTheAsyncFor
     ASSERT_TRUE(app->RunUntil([&] { return started.IsDone(); }));
     EXPECT_EQ(player.plays.back().volume, 0.5f);
     EXPECT_TRUE(fs::exists(player.plays.back().path));
+}
+
+TEST_F(WavPlayerBridge, PlaysOfOneClipWrittenAtOnceAllPlayOneWholeFile) {
+    auto& media = AndroidMediaPlayer::Instance();
+    auto clip = Silence(30, "repeated");
+    constexpr int kPlays = 8;
+    std::vector<Task<void>> started;
+    for (int i = 0; i < kPlays; ++i) {
+        started.push_back(media.PlayAsync(clip, nullptr, 1.0f));
+    }
+    ASSERT_TRUE(app->RunUntil([&] {
+        return std::all_of(started.begin(), started.end(), [](const Task<void>& t) { return t.IsDone(); });
+    }));
+    ASSERT_EQ(player.plays.size(), static_cast<std::size_t>(kPlays));
+    EXPECT_EQ(FilesInFolder(), 1u);  // no scratch file is left behind
+    std::ifstream in(player.plays.back().path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(WavUtility::ToAudioClip(bytes, 0, "back").Frames(), clip->Frames());
 }
 
 TEST_F(WavPlayerBridge, DestroyingThePlayerEmptiesItsFolder) {

@@ -5,6 +5,7 @@
 #include <array>
 #include <atomic>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
@@ -13,6 +14,7 @@
 #include "platform/desktop/host.h"
 #include "platform/scene/runtime.h"
 #include "platform/ui/button.h"
+#include "platform/ui/event_system.h"
 #include "platform/ui/widgets.h"
 
 namespace lark {
@@ -74,6 +76,9 @@ TEST(Window, AClickAndTypedJapaneseTextArrive) {
     constexpr int kWidth = 540;
     constexpr int kHeight = 960;
     const std::string japanese = "おはよう";
+    const std::string shot = "/tmp/lark-window-test/screen.png";
+    bool captured = false;
+    std::filesystem::create_directories("/tmp/lark-window-test");
     std::thread user([&] {
         const std::string window = Shell("xdotool search --sync --onlyvisible --name '^Lark$' | head -n 1");
         const std::string id = window.substr(0, window.find('\n'));
@@ -86,13 +91,17 @@ TEST(Window, AClickAndTypedJapaneseTextArrive) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         std::this_thread::sleep_for(std::chrono::seconds(1));
-        runtime->PostToMain([&] { runtime->Quit(); });
+        runtime->PostToMain([&] {
+            captured = ui::EventSystem::Of(*runtime).CaptureScreen(shot);
+            runtime->Quit();
+        });
     });
     const int status = host.Run(*runtime, Vec2{kWidth, kHeight});
     user.join();
     EXPECT_EQ(status, 0);
     EXPECT_EQ(probe->clicks, 1);
     EXPECT_EQ(probe->typed, japanese);
+    EXPECT_TRUE(captured) << "the screen as shown is written to " << shot;
     // Frames ran all along, but only a change (the window's first show, the pressed button) paints.
     EXPECT_GT(runtime->Time().frame, 30u);
     std::printf("painted %d times in %llu frames\n", host.Paints(),

@@ -7,12 +7,14 @@
 #include <filesystem>
 
 #include "app/application.h"
+#include "app/desktop_services.h"
 #include "app/welcome.h"
 #include "content/content_settings.h"
 #include "content/gallery/content_gallery.h"
 #include "foundation/gallery/gallery_scenes.h"
 #include "platform/desktop/host.h"
 #include "platform/desktop/painter.h"
+#include "platform/desktop/settings_file.h"
 #include "platform/scene/runtime.h"
 #include "platform/ui/event_system.h"
 #include "stage_page.h"
@@ -35,10 +37,13 @@ int main(int argc, char** argv) {
     const std::filesystem::path output = argv[1];
     std::filesystem::create_directories(output);
     const std::filesystem::path scratch = output / "data";
+    std::filesystem::create_directories(scratch / "cache");
     desktop::Host host(argc, argv, {scratch.string(), (scratch / "cache").string(), LARK_VERSION, true});
-    const std::filesystem::path shipped =
-        std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "share" / "lark" /
-        "shipped";
+    // The whole device, on a scratch data folder, as the program has it.
+    const desktop::LarkSettings settings = desktop::LoadSettings({"--data-dir", scratch.string()});
+    const std::filesystem::path shipped = app::ShippedFolder();
+    app::DesktopServices services(host.Device(), settings, shipped);
+    services.Install(host.Device());
     int written = gallery::RenderStagePage(host, output);
     for (const std::string language : {"ja", "en"}) {
         auto scenes = app::SceneTable();
@@ -50,7 +55,7 @@ int main(int argc, char** argv) {
             scenes.emplace(name, std::move(builder));
         }
         for (const auto& [scene, builder] : scenes) {
-            auto runtime = app::MakeRuntime(host.Device(), 1);
+            auto runtime = app::MakeRuntime(host.Device(), 1, shipped);
             runtime->RegisterScene(scene, builder);
             // The shipped texts and pictures that the packer left beside the programs.
             content::Settings().shippedFolder = shipped;

@@ -8,6 +8,7 @@
 #include "foundation/widgets/builders.h"
 #include "foundation/widgets/digits.h"
 #include "foundation/widgets/lark_button.h"
+#include "foundation/widgets/lark_input_field.h"
 #include "foundation/widgets/look.h"
 #include "foundation/widgets/number_scroller.h"
 #include "platform/scene/runtime.h"
@@ -105,6 +106,44 @@ void Widgets(Scene& scene) {
                                                  "", ui::theme::kClockDigits / 2));
 }
 
+void Controls(Scene& scene) {
+    SceneObject& canvas = Backdrop(scene);
+    SceneObject& field = build::Place(canvas, "Name", {0.5f, 0.8f}, {}, {760, 140});
+    build::RoundedPanel(field, look::kPanel, look::kCorner);
+    auto& typed = build::Label(build::Fill(field, "Text"), "", look::kBodyText);
+    auto& hint = build::Label(build::Fill(field, "Placeholder"), ui::ResolveText("settings.name"),
+                              look::kBodyText, ui::TextAnchor::MiddleCenter, look::kQuietText);
+    auto& input = field.AddComponent<LarkInputField>();
+    input.textComponent = Ref<ui::Text>(&typed);
+    input.placeholder = Ref<ui::Text>(&hint);
+
+    // A clock of digit places: hours and minutes with the day of the week.
+    SceneObject& clockRow = build::Place(canvas, "DigitClock", {0.5f, 0.6f}, {}, {800, 240});
+    auto& clock = clockRow.AddComponent<DateUI>();
+    auto place = [&](const char* name, float x) {
+        return Ref<ui::Text>(&build::Label(build::Place(clockRow, name, {0.5f, 0.5f}, {x, 0}, {110, 200}), "",
+                                           ui::theme::kClockDigits));
+    };
+    clock.hour_0 = place("H0", -300);
+    clock.hour_1 = place("H1", -190);
+    clock.minute_0 = place("M0", -10);
+    clock.minute_1 = place("M1", 100);
+    build::Label(build::Place(clockRow, "Colon", {0.5f, 0.5f}, {-100, 0}, {60, 200}), ":",
+                 ui::theme::kClockDigits);
+    clock.dayOfWeek =
+        Ref<ui::Text>(&build::Label(build::Place(clockRow, "Day", {0.5f, 0.5f}, {280, -40}, {160, 80}), "",
+                                    look::kBodyText, ui::TextAnchor::MiddleCenter, look::kAccent));
+
+    SceneObject& spinner = build::Place(canvas, "Spinner", {0.5f, 0.4f}, {}, {160, 160});
+    auto& indicator = spinner.AddComponent<LoadingAnimation>();
+    SceneObject& red = build::Place(spinner, "Red", {0.5f, 0.5f}, {}, {120, 120});
+    build::RoundedPanel(red, look::kAccent, 20);
+    indicator.redTrans = Ref<ui::RectTransform>(&ui::RectOf(red));
+    spinner.AddComponent<OpenOnStart>().open = [](SceneObject& self) {
+        self.GetComponent<LoadingAnimation>()->RunAnimationRed();
+    };
+}
+
 void StartupPicture(Scene& scene) {
     BuildStartupScene(scene);
     // The picture shows the first logo at full strength.
@@ -131,6 +170,7 @@ std::vector<std::pair<std::string, SceneBuilder>> GalleryScenes(LanguageType lan
     return {
         {"Foundation-Startup", localised(StartupPicture)},
         {"Foundation-Widgets", localised(Widgets)},
+        {"Foundation-Controls", localised(Controls)},
         {"Foundation-ConnectionError", localised([](Scene& scene) {
              WithDialog(scene, ConnectionErrorTemplate(),
                         [](SceneObject& made) { made.GetComponent<ConnectionError>()->Open(); });

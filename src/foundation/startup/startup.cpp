@@ -47,6 +47,15 @@ void SetRecogniserLanguage(const std::string& locale) {
     }
 }
 
+void Guarded(const char* step, const std::function<void()>& work) {
+    try {
+        work();
+    } catch (const std::exception& error) {
+        Debug::LogError(std::string("Startup.") + step + " - Exception Message : " + error.what());
+        log::Caught(std::string("Startup.") + step, error.what());
+    }
+}
+
 void Load(const std::string& scene) {
     if (SceneLoader* loader = SceneLoader::instance()) {
         loader->LoadScene(scene);
@@ -69,25 +78,30 @@ void Startup::OnCreate() {
     Debug::SetDevelopmentBuild(development);
     content::SetMenuLanguageReader([] { return Language::menuHyouji(); });
 
-    if (services_->installTagProcessor) {
-        services_->installTagProcessor();
-    } else {
-        voice::LarkTagReplace::InitializeMe();
-    }
+    // Each step is guarded: one that fails is logged and the boot goes on to the first screen.
+    Guarded("InstallTagProcessor", [] {
+        if (services_->installTagProcessor) {
+            services_->installTagProcessor();
+        } else {
+            voice::LarkTagReplace::InitializeMe();
+        }
+    });
     std::function<bool()> characterBusy;
-    if (services_->initialiseCharacter) {
-        characterBusy = services_->initialiseCharacter();
-    } else {
-        characterBusy = [operation = content::CharacterAssetInitializeCharacterAssetAsyncOperation()] {
-            return operation.keepWaiting();
-        };
-    }
+    Guarded("InitializeCharacter", [&characterBusy] {
+        if (services_->initialiseCharacter) {
+            characterBusy = services_->initialiseCharacter();
+        } else {
+            characterBusy = [operation = content::CharacterAssetInitializeCharacterAssetAsyncOperation()] {
+                return operation.keepWaiting();
+            };
+        }
+    });
     StartRoutine(OpenFirstScreen(std::move(characterBusy)));
 
     device::Preferences& store = SaveData::Store();
     const int firstLanguageCheck = store.GetInt(kFirstLanguageCheckKey, 0);
-    FirebaceDataSend::GetInstanceId();
-    content::ItemCatalog::singleton();
+    Guarded("GetInstanceId", [] { FirebaceDataSend::GetInstanceId(); });
+    Guarded("ItemCatalog", [] { content::ItemCatalog::singleton(); });
     if (firstLanguageCheck != 0) {
         SetRecogniserLanguage(RecogniserLocale(Language::VoiceRecognitionLanguage()));
         Language::SetMenuHyouji(Language::menuHyouji() == 0 ? 0 : 1);
@@ -197,7 +211,16 @@ void Startup::OnUpdate() {
 
 Routine Startup::OpenFirstScreen(std::function<bool()> characterBusy) {
     if (characterBusy) {
-        co_await While(characterBusy);
+        // The character's content always ends by itself; the ceiling keeps a fault there from
+        // stranding the user on the logo screen.
+        const double began = FrameTime().unscaledTime;
+        co_await While([characterBusy, began] {
+            return characterBusy() && FrameTime().unscaledTime - began < kCharacterWaitCeiling;
+        });
+        if (characterBusy()) {
+            Debug::LogError(
+                "Startup.OpenFirstScreen - the character's content is not ready; going on without it");
+        }
     }
     co_await While([this] { return startupPhase_ != StartupPhase::GoToSelectionScene; });
     if (SaveData::UserSettings::UserName().empty()) {

@@ -29,6 +29,7 @@ public:
     static constexpr const char* kSelectionScene = "CharacterSelection";
     static constexpr const char* kHomeScene = "HomeScene";
     static constexpr const char* kJapaneseRecogniser = "ja-JP";
+    static constexpr double kCharacterWaitCeiling = 30;
 
     // What the boot needs of the subsystems above the foundation: the voice lines' tag processor,
     // the current character's content and the alarm receiver's flag. Each one left empty is the

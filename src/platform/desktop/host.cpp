@@ -11,6 +11,7 @@
 #include <atomic>
 #include <csignal>
 
+#include "platform/desktop/offscreen.h"
 #include "platform/desktop/system_clock.h"
 #include "platform/desktop/window.h"
 #include "platform/scene/runtime.h"
@@ -74,6 +75,13 @@ int Host::Run(Runtime& runtime, std::optional<Vec2> windowSize) {
     Window window(runtime, *pictures_, nullptr);
     impl_->window = &window;
     ui::EventSystem::Of(runtime).SetPresenter([&window](const ui::DrawList& list) { window.Present(list); });
+    ui::EventSystem::Of(runtime).SetCapturer([this](const ui::DrawList& list, const std::string& path) {
+        constexpr int kWidth = 1080;
+        constexpr int kHeight = 1920;
+        OffscreenSurface surface(kWidth, kHeight, *pictures_);
+        surface.Paint(list);
+        return surface.SavePng(path);
+    });
     window.resize(windowSize ? QSize(static_cast<int>(windowSize->x), static_cast<int>(windowSize->y))
                              : FittingSize(QGuiApplication::primaryScreen()));
     window.show();
@@ -130,6 +138,7 @@ int Host::Run(Runtime& runtime, std::optional<Vec2> windowSize) {
         runtime.Frame();
     }
     ui::EventSystem::Of(runtime).SetPresenter({});
+    ui::EventSystem::Of(runtime).SetCapturer({});
     impl_->window = nullptr;
     impl_->paints = window.Paints();
     return status;

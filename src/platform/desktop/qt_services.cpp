@@ -96,7 +96,12 @@ std::shared_ptr<const device::CompiledRegex> QtRegex::Compile(std::string_view p
     if (pattern.starts_with("(*") && pattern.find("LIMIT_") != std::string_view::npos) {
         throw NativeError("regular expression \"" + std::string(pattern) + "\" may not set its own limits");
     }
-    QRegularExpression re = CompileQt(std::string(kBoundedWork) + std::string(pattern));
+    QRegularExpression re(ToQt(std::string(kBoundedWork) + std::string(pattern)),
+                          QRegularExpression::UseUnicodePropertiesOption);
+    if (!re.isValid()) {
+        throw NativeError("bad regular expression \"" + std::string(pattern) +
+                          "\": " + FromQt(re.errorString()));
+    }
     re.optimize();
     return std::make_shared<QtCompiledRegex>(std::move(re));
 }

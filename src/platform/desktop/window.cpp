@@ -141,6 +141,11 @@ void Window::keyPressEvent(QKeyEvent* event) {
         return;
     }
     const QString text = event->text();
+    if (event->key() >= Qt::Key_0 && event->key() <= Qt::Key_9) {
+        input.PressCharacterKey(static_cast<char>('0' + (event->key() - Qt::Key_0)));
+    } else if (event->key() >= Qt::Key_A && event->key() <= Qt::Key_Z) {
+        input.PressCharacterKey(static_cast<char>('a' + (event->key() - Qt::Key_A)));
+    }
     if (!text.isEmpty() && text.at(0).isPrint()) {
         input.Push(TextEvent{TextEvent::Kind::Commit, text.toStdString(), 0});
     }

@@ -27,7 +27,7 @@ class Regex {
 public:
     virtual ~Regex() = default;
     // Throws NativeError for a malformed pattern. The default compiles nothing and matches through
-    // Match(pattern, ...), without the bound on work.
+    // Match(pattern, ...), without the bound on work, so its patterns must not outlive the service.
     virtual std::shared_ptr<const CompiledRegex> Compile(std::string_view pattern) const {
         Match(pattern, {});
         return std::make_shared<Uncompiled>(*this, std::string(pattern));

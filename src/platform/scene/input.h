@@ -69,11 +69,14 @@ public:
     void Push(ScrollEvent event) { scrolls_.push_back(event); }
     void Push(TextEvent event) { texts_.push_back(event); }
     void PressKey(Key key) { pendingKeys_.insert(key); }
+    // A letter or digit key, as developer shortcuts read them (lower case).
+    void PressCharacterKey(char c) { pendingCharacters_.insert(Lower(c)); }
     std::string clipboard;
 
     // ---- Read during a frame.
     bool KeyDown(Key key) const { return keysDown_.contains(key); }
     bool BackPressed() const { return KeyDown(Key::Back); }
+    bool CharacterKeyDown(char c) const { return charactersDown_.contains(Lower(c)); }
     const std::set<Key>& KeysDown() const { return keysDown_; }
     // The event system drains these in the input phase.
     std::deque<PointerEvent>& Pointers() { return pointers_; }
@@ -96,6 +99,8 @@ public:
     void BeginFrame() {
         keysDown_ = std::move(pendingKeys_);
         pendingKeys_.clear();
+        charactersDown_ = std::move(pendingCharacters_);
+        pendingCharacters_.clear();
     }
 
 private:
@@ -105,6 +110,9 @@ private:
     std::deque<TextEvent> texts_;
     std::set<Key> pendingKeys_;
     std::set<Key> keysDown_;
+    std::set<char> pendingCharacters_;
+    std::set<char> charactersDown_;
+    static char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
     std::vector<Touch> touches_;
 };
 

@@ -103,6 +103,12 @@ public:
     // Walks the canvases: the draw list and the touch targets of this moment.
     const DrawList& Walk();
     const DrawList& LastDrawList() const { return drawn_; }
+    // Writes the screen as it was last drawn to a PNG file (the platform installs how); false when
+    // it cannot.
+    bool CaptureScreen(const std::string& path) const { return capturer_ && capturer_(drawn_, path); }
+    void SetCapturer(std::function<bool(const DrawList&, const std::string&)> capturer) {
+        capturer_ = std::move(capturer);
+    }
     // Called with every new draw list that differs from the last one.
     void SetPresenter(std::function<void(const DrawList&)> presenter) { presenter_ = std::move(presenter); }
     Colour background = kBlack;
@@ -139,6 +145,7 @@ private:
     std::map<int, PointerEventData> pointers_;
     std::vector<Ref<SceneObject>> presses_;
     std::function<void(const DrawList&)> presenter_;
+    std::function<bool(const DrawList&, const std::string&)> capturer_;
 };
 
 // Adds the event system and the drawing to the frame loop. The application and the test driver

@@ -211,6 +211,15 @@ void PlaySpeakPart::Builder::SetOnGenerate(std::function<void(const std::string&
     OnGenerate.Subscribe(std::move(generated));
 }
 
+void PlaySpeakPart::Builder::EndWith(LineEnd end) {
+    auto self = shared_from_this();
+    if (!ticket) {
+        ticket = LineTicket::Make(std::move(onEnded));
+    }
+    TicketPtr keep = ticket;
+    keep->End(end);
+}
+
 void PlaySpeakPart::Builder::OnComp() {
     ++count;
     Play();
@@ -244,7 +253,18 @@ void PlaySpeakPart::Builder::Play() {
                 builder->OnGeneratedScripts(x);
             }
         });
-        player->PlayPart();
+        try {
+            player->PlayPart();
+        } catch (const std::exception& error) {
+            // A line that cannot be prepared ends the sequence, so that nobody waits for it.
+            speaker->IsNowPlay = false;
+            EndWith(LineEnd::Failed);
+            if (count == 0) {
+                throw;  // the caller that started the sequence reports it
+            }
+            log::Error("PlaySpeakPart.Builder.Play - line {} of the sequence cannot be said | error : {}",
+                       count + 1, error.what());
+        }
         return;
     }
     if (auto done = std::exchange(onComplete, nullptr)) {

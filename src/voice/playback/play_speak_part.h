@@ -67,6 +67,8 @@ public:
         Builder& SetOnEnded(LineTicket::OnEnded onEnded);
         void SetOnGenerate(std::function<void(const std::string&)> generated);
         void Play();
+        // Ends the sequence unsaid, telling its ticket once (a later end is ignored).
+        void EndWith(LineEnd end);
         void OnGeneratedScripts(const std::string& x) { OnGenerate.Raise(x); }
         void OnComp();
 

@@ -102,6 +102,7 @@ void Play(SpeakPartPtr speakPart, std::function<void()> onCompleted, LineTicket:
         }
         return;
     }
+    std::shared_ptr<PlaySpeakPart::Builder> builder;
     try {
         if (stage::Live2DMain* presenter = stage::Live2DMain::instance.Get().Get()) {
             if (VoiceSpeak* speaker = VoiceSpeak::Instance()) {
@@ -111,18 +112,22 @@ void Play(SpeakPartPtr speakPart, std::function<void()> onCompleted, LineTicket:
         if (VoiceSpeak* speaker = VoiceSpeak::Instance()) {
             SubscribeCues(*speaker);
         }
-        auto builder = PlaySpeakPart::Builder::Create();
+        builder = PlaySpeakPart::Builder::Create();
         std::weak_ptr<PlaySpeakPart::Builder> weakBuilder = builder;
         const std::uint64_t serial = ++S().serial;
         builder->Append(speakPart, 0)
-            .SetOnComplete([weakBuilder, onCompleted] {
+            .SetOnComplete([weakBuilder, onCompleted, serial] {
                 State& s = S();
-                UnsubscribeCues();
-                if (auto* animator = Animator(); animator && !s.dontResetAnimation) {
-                    animator->TriggerDefaultAnimation();
+                // A line that ends while a newer one is being prepared leaves the cues, the pose
+                // and the playing flag to that newer line.
+                if (s.serial == serial) {
+                    UnsubscribeCues();
+                    if (auto* animator = Animator(); animator && !s.dontResetAnimation) {
+                        animator->TriggerDefaultAnimation();
+                    }
+                    s.dontResetAnimation = false;
+                    s.playing = false;
                 }
-                s.dontResetAnimation = false;
-                s.playing = false;
                 if (auto done = weakBuilder.lock()) {
                     s.completed.Raise(done);
                 }
@@ -155,7 +160,10 @@ void Play(SpeakPartPtr speakPart, std::function<void()> onCompleted, LineTicket:
         S().playing = false;
         log::Error("SpeakPartPlayer.Play - {} exception occured. ボイス再生できません。 {}", error.what(),
                    speakPart->id);
-        if (onEnded) {
+        // Through the sequence's ticket, so that the caller is told once.
+        if (builder) {
+            builder->EndWith(LineEnd::Failed);
+        } else if (onEnded) {
             onEnded(LineEnd::Failed);
         }
     }

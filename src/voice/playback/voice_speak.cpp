@@ -102,6 +102,7 @@ void VoiceSpeak::Play(std::vector<PhrasePtr> audioClips, std::function<void()> o
     if (previous && previous != ticket) {
         previous->End(LineEnd::Replaced);
     }
+    completionRan = false;
     routine = StartRoutine(PlayRoutine(std::move(audioClips), std::move(onCompleted), afterWaitSecond));
 }
 
@@ -162,6 +163,7 @@ Routine VoiceSpeak::PlayRoutine(std::vector<PhrasePtr> phrases, std::function<vo
         co_await Seconds(afterWaitSecond);
     }
     playingVoiceObserver.Notify(IsNowPlay);
+    completionRan = true;
     if (auto done = OnComplete) {
         done();
     }
@@ -184,7 +186,7 @@ void VoiceSpeak::Stop(std::function<void()> onStopped, bool invokeCallBack) {
     } catch (const std::exception& error) {
         log::Error("VoiceSpeak.Stop - {}\n", error.what());
     }
-    if (invokeCallBack) {
+    if (invokeCallBack && !std::exchange(completionRan, false)) {
         auto done = std::exchange(OnComplete, nullptr);
         if (done) {
             try {

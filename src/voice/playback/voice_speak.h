@@ -102,6 +102,8 @@ private:
     float volumeVoice = -1;
     PlayingVoiceObserver playingVoiceObserver;
     RoutineId routine = 0;
+    // The routine ran to its end and its completion has run: a later stop does not run it again.
+    bool completionRan = false;
     TicketPtr current;
     bool duplicate = false;
 };

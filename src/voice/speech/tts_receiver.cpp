@@ -82,7 +82,7 @@ bool TtsProcess::Add(const std::string& uniqueId, SynthesisCallback callBack, do
     if (added) {
         it->second.since = now;
     } else {
-        log::Info("TtsProcess.Add -> already id:{}", uniqueId);
+        log::Warning("TtsProcess.Add -> already id:{}", uniqueId);
     }
     it->second.callbacks.push_back(std::move(callBack));
     return added;

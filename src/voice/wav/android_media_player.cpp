@@ -1,5 +1,6 @@
 #include "voice/wav/android_media_player.h"
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 
@@ -22,6 +23,7 @@ PerRun<Ref<AndroidMediaPlayer>> instance;
 constexpr std::uint64_t kFnvOffset = 1469598103934665603ull;
 constexpr std::uint64_t kFnvPrime = 1099511628211ull;
 constexpr std::size_t kMaxNameStem = 80;
+std::atomic<std::uint64_t> scratchSerial{0};
 
 std::uint64_t ContentHash(const WavData& data) {
     std::uint64_t hash = kFnvOffset;
@@ -77,15 +79,18 @@ std::string WriteFile(const std::string& folder, const std::string& clipName, co
             e.what());
         return {};
     }
-    // Written beside and renamed, so that a half-written file is never played.
-    const fs::path scratch = path.string() + ".part";
+    // Written beside under a name of its own and renamed, so that a half-written file is never
+    // played, also when two workers write the same clip at once.
+    const fs::path scratch = fmt::format("{}.{}.part", path.string(), scratchSerial.fetch_add(1));
     {
         std::ofstream out(scratch, std::ios::binary);
         out << bytes;
         if (!out) {
             log::Error(
-                "AndroidMediaPlayer.WriteWavAsync() -> Failed to write data to wav file. Error Message : {}",
-                path.string());
+                "AndroidMediaPlayer.WriteWavAsync() -> Failed to write data to wav file. Error Message : "
+                "cannot "
+                "write {}",
+                scratch.string());
             fs::remove(scratch, error);
             return {};
         }

@@ -284,9 +284,15 @@ std::string FromAudioClip(const device::AudioClip& clip, std::optional<std::stri
         const std::string stamp =
             fmt::format("{:%y%m%d-%H%M%S}-{:03d}", std::chrono::floor<std::chrono::seconds>(now), ms);
         const std::string folder = fmt::format("{}/{}", PrivateDataFolder(), dirname);
-        std::filesystem::create_directories(folder);
+        std::error_code error;
+        std::filesystem::create_directories(folder, error);
         const std::string path = fmt::format("{}/{}.{}", folder, stamp, "wav");
-        std::ofstream(path, std::ios::binary) << bytes;
+        std::ofstream out(path, std::ios::binary);
+        out << bytes;
+        out.close();
+        if (!out) {
+            throw WavError("cannot write " + path);
+        }
         filepath = path;
     }
     log::Info("WavUtility.FromAudioClip - return byte length : {}", bytes.size());
