@@ -128,6 +128,12 @@ TEST_F(HomeUpdate, WhileOfflineTheCheckWaitsForTheServer) {
     Home_BundleUpdater::Instance().CheckForUpdate();
     app->RunFor(3);
     EXPECT_FALSE(UpdaterGone());
+    EXPECT_TRUE(app->Logged("isConnectedToInternet task was faulted"));
+    // A server that answers with an error is told apart from no answer at all.
+    web.Serve(S3::DUMMY(), {500, "", {}});
+    app->RunFor(3);
+    EXPECT_FALSE(UpdaterGone());
+    EXPECT_TRUE(app->Logged("isConnectedToInternet task return false"));
     ServeText(S3::DUMMY(), "ok");
     ASSERT_TRUE(app->RunUntil([&] { return UpdaterGone(); }));
 }

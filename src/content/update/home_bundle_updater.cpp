@@ -283,10 +283,15 @@ Routine BundleUpdater::CheckForUpdateRoutine() {
         if (check.IsConnected()) {
             break;
         }
-        log::Info(
-            "BundleUpdater.CheckForUpdateRoutine - isConnectedToInternet task was faulted. This probably "
-            "because user "
-            "was not connected to internet.");
+        if (check.IsFaulted()) {
+            log::Info(
+                "BundleUpdater.CheckForUpdateRoutine - isConnectedToInternet task was faulted. This probably "
+                "because user was not connected to internet.");
+        } else {
+            log::Info(
+                "BundleUpdater.CheckForUpdateRoutine - isConnectedToInternet task return false. I dont know "
+                "what cause this");
+        }
         co_await Seconds(kRetryDelay);
     }
     log::Info("BundleUpdater.CheckForUpdateRoutine - Start!");
