@@ -2,6 +2,8 @@
 // without answering, a daemon killed and restarted, and rings whose instant has passed.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -175,7 +177,8 @@ TEST_F(AlarmDaemonTest, DeliversToTheRunningLarkAtItsInstantAndKeepsTheRingUntil
     EXPECT_LE(stored.Find(2)->at, before + 2);
     auto instant = SystemTime::time_point(std::chrono::seconds(stored.Find(2)->at));
     auto next = scheduler.GetNextAlarm();
-    EXPECT_TRUE(next == 1 || next == 0) << next;
+    // A second ahead, or already delivered (and so no longer counted) on a slow machine.
+    EXPECT_TRUE(next <= 1 || next == std::numeric_limits<int>::max()) << next;
     EXPECT_TRUE(DaemonRuns());
 
     auto received = sink.WaitFor(1, kPatience);

@@ -27,8 +27,8 @@ constexpr const char* kMissingScene = "no scene named \"CharacterSelection\"";
 
 fs::path MakeTestFolder() {
     static std::atomic<int> counter{0};
-    const fs::path folder =
-        fs::temp_directory_path() / ("lark-app-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
+    const fs::path folder = fs::temp_directory_path() /
+                            ("lark-app-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
     fs::remove_all(folder);
     fs::create_directories(folder);
     return folder;
@@ -62,8 +62,8 @@ protected:
         device.realWeb = &web;
         app = std::make_unique<testing::Driver>(device, SceneTable());
         ConfigureRuntime(app->Engine(), kPacked / "shipped");
-        ConnectSubsystems({"file://" + (kPacked / "server").string() + "/", "boot-test-password",
-                           kPacked / "shipped"});
+        ConnectSubsystems(
+            {"file://" + (kPacked / "server").string() + "/", "boot-test-password", kPacked / "shipped"});
     }
     void TearDown() override {
         app.reset();

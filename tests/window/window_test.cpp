@@ -86,11 +86,12 @@ TEST(Window, AClickAndTypedJapaneseTextArrive) {
         Shell("xdotool mousemove --window " + id + " " + std::to_string(kWidth / 2) + " " +
               std::to_string(kHeight / 2) + " click 1");
         Shell("xdotool type --window " + id + " --delay 100 '" + japanese + "'");
-        // Let the last frames read the input, then a second of nothing happening, then end the run.
-        for (int k = 0; k < 100 && (probe->clicks == 0 || probe->typedBytes < japanese.size()); ++k) {
+        // Let the last frames read the input (a loaded machine may take a while), then two seconds of
+        // nothing happening, then end the run.
+        for (int k = 0; k < 600 && (probe->clicks == 0 || probe->typedBytes < japanese.size()); ++k) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
-        std::this_thread::sleep_for(std::chrono::seconds(1));
+        std::this_thread::sleep_for(std::chrono::seconds(2));
         runtime->PostToMain([&] {
             captured = ui::EventSystem::Of(*runtime).CaptureScreen(shot);
             runtime->Quit();

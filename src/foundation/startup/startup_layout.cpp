@@ -1,3 +1,5 @@
+#include "alarms/permission/overlays_permission_dialog.h"
+#include "alarms/ringing/alarm_receiver.h"
 #include "content/content_settings.h"
 #include "foundation/analytics/firebace_data_send.h"
 #include "foundation/localization/localization_main.h"
@@ -73,7 +75,11 @@ Template Services() {
 void BuildStartupScene(Scene& scene) {
     auto& persistent = scene.CreateObject("PersistentInstantiator").AddComponent<PersistentInstantiator>();
     persistent.loadingTemplate = LoadingWindowTemplate();
-    persistent.otherPersistentTemplates = {Services()};
+    persistent.otherPersistentTemplates = {Services(), alarms::OverlaysPermissionDialogTemplate()};
+    // Here before the first frame, so that the ring that started Lark finds its receiver.
+    SceneObject& receiver = scene.CreateObject(alarms::AlarmReceiver::CLASS_NAME);
+    receiver.AddComponent<alarms::AlarmReceiver>();
+    receiver.AddComponent<alarms::LarkAlarmReceiver>();
 
     SceneObject& canvas = build::OverlayCanvas(scene.CreateObject("Canvas"), 0);
     build::RoundedPanel(build::Fill(canvas, "Sky"), look::kNight, 0);
