@@ -4,6 +4,7 @@
 #include "content/download/download_manager.h"
 #include "content/items/item_catalog.h"
 #include "content_fixture.h"
+#include "foundation/analytics/firebace_data_send.h"
 
 namespace lark::content::testing {
 namespace {
@@ -183,6 +184,7 @@ TEST_F(Catalogue, IsBuiltFromTheServerAndAnsweredByKindCharacterAndId) {
 }
 
 TEST_F(Catalogue, ReturningHomeReloadsAndOnlyAChangedCatalogueRebuilds) {
+    ASSERT_FALSE(foundation::Firebase_StartupData::isInitialized());
     ServeItems(Items());
     ItemCatalog& catalog = LoadedCatalog();
     int ready = 0;
@@ -202,6 +204,8 @@ TEST_F(Catalogue, ReturningHomeReloadsAndOnlyAChangedCatalogueRebuilds) {
     catalog.ReloadCatalog();
     ASSERT_TRUE(app->RunUntil([&] { return ready == 1; }));
     EXPECT_EQ(ItemCatalog::GetAllItemData().size(), 8u);
+    // The first build of the run sends the start-up event.
+    EXPECT_TRUE(foundation::Firebase_StartupData::isInitialized());
 }
 
 TEST_F(Catalogue, DownloadsAreRetriedAndGarbageNeverReplacesTheStoredCopy) {

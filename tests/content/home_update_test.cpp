@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "content/bundles/asset_bundle_manager.h"
 #include "content/characters/character_asset.h"
+#include "content/characters/character_validation.h"
 #include "content/dialogs/download_dialogs.h"
 #include "content/neighbours.h"
 #include "content/update/home_bundle_updater.h"
@@ -27,7 +30,12 @@ protected:
         WriteFile(root / "shipped" / "resources" / "Character" / "CharacterMaster.json", ToJsonText(list));
         ServeText(S3::DUMMY(), "ok");
         ContentNeighbours services;
-        services.isTTSDataExist = [](const std::string&) { return true; };
+        services.isTTSDataExist = [this](const std::string& name) { return !missing.contains(name); };
+        services.downloadSpeechData = [this](const std::string& dic, const std::string& voice,
+                                             std::function<void(bool)> done) {
+            speechDownloads.push_back(dic + " | " + voice);
+            done(true);
+        };
         services.addLinesFromBundle = [this](const std::string& name) { lines.push_back(name); };
         services.rebootGreeting = [this] { ++greetings; };
         services.findOutdatedBackgrounds = [this](auto done) { done(backgrounds); };
@@ -47,6 +55,8 @@ protected:
     std::vector<std::string> lines;
     std::vector<HaikeiInfo> backgrounds;
     int greetings = 0;
+    std::set<std::string> missing;
+    std::vector<std::string> speechDownloads;
 };
 
 TEST_F(HomeUpdate, WithNothingOutdatedNoQuestionIsAskedAndTheUpdaterGoes) {
@@ -88,11 +98,42 @@ TEST_F(HomeUpdate, ARepublishedBundleIsOfferedAndSwappedInWithItsLines) {
     EXPECT_EQ(greetings, 1);
 }
 
+TEST_F(HomeUpdate, AMissingSpeechFileIsOfferedAndFetchedWithTheVoiceAddress) {
+    const auto c = CharacterAssetList::Find("c001");
+    ASSERT_TRUE(c);
+    struct Case {
+        std::string missingFile;
+        std::string asked;
+    };
+    // The speech-data download reads the voice checksum before the dictionary, so it always
+    // gets the voice address.
+    const Case cases[] = {
+        {c->TTSDataDicFileName(), c->TTSDataDicURL() + " | " + c->TTSDataVoiceURL()},
+        {c->TTSDataVoiceFileName(), std::string(kTtsDicIsFileExistFlag) + " | " + c->TTSDataVoiceURL()},
+    };
+    for (const Case& each : cases) {
+        missing = {each.missingFile};
+        speechDownloads.clear();
+        Home_BundleUpdater::Instance().CheckForUpdate();
+        ASSERT_TRUE(app->RunUntil([] { return DownloadAssetBundleDialog::Instance() != nullptr; }));
+        app->Tap("DownloadAssetBundleDialog/Shade/Panel/OK");
+        ASSERT_TRUE(app->RunUntil([&] { return UpdaterGone(); }));
+        EXPECT_EQ(speechDownloads, std::vector<std::string>{each.asked});
+    }
+    EXPECT_EQ(greetings, 2);
+}
+
 TEST_F(HomeUpdate, WhileOfflineTheCheckWaitsForTheServer) {
     web.Remove(S3::DUMMY());
     Home_BundleUpdater::Instance().CheckForUpdate();
     app->RunFor(3);
     EXPECT_FALSE(UpdaterGone());
+    EXPECT_TRUE(app->Logged("isConnectedToInternet task was faulted"));
+    // A server that answers with an error is told apart from no answer at all.
+    web.Serve(S3::DUMMY(), {500, "", {}});
+    app->RunFor(3);
+    EXPECT_FALSE(UpdaterGone());
+    EXPECT_TRUE(app->Logged("isConnectedToInternet task return false"));
     ServeText(S3::DUMMY(), "ok");
     ASSERT_TRUE(app->RunUntil([&] { return UpdaterGone(); }));
 }

@@ -76,10 +76,18 @@ TEST_F(Pipeline, TheValidatorKeepsOnlyWhatIsMissing) {
     EXPECT_TRUE(everything.IsEveryAssetsExistOnLocalStorage());
     EXPECT_TRUE(app->Logged("ダウンロードできるバンドルがありません！"));
 
+    // The speech data cannot fetch a dictionary without the voice archive's address.
     present = {c.TTSDataVoiceFileName()};
     CharacterSelection_CharacterAssetValidator noDictionary(c);
-    ASSERT_EQ(noDictionary.ReadOnlyAssetDataInfoList().size(), 1u);
-    EXPECT_EQ(noDictionary.ReadOnlyAssetDataInfoList()[0].adress, Address::TTS_Dictionary);
+    const auto& kept = noDictionary.ReadOnlyAssetDataInfoList();
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept[0].adress, Address::TTS_Dictionary);
+    EXPECT_EQ(kept[1].adress, Address::TTS_Voice);
+
+    present = {c.TTSDataDicFileName()};
+    CharacterSelection_CharacterAssetValidator noVoice(c);
+    ASSERT_EQ(noVoice.ReadOnlyAssetDataInfoList().size(), 1u);
+    EXPECT_EQ(noVoice.ReadOnlyAssetDataInfoList()[0].adress, Address::TTS_Voice);
 }
 
 TEST_F(Pipeline, TheSizeQueryAddsEveryAnswerAndFailsOnAnyUnknownSize) {
@@ -135,7 +143,8 @@ TEST_F(Pipeline, AMissingDictionaryIsFetchedAlsoWhenTheVoiceIsPresent) {
         std::string asked;
     };
     const Case cases[] = {
-        {{{c.TTSDataDicURL(), Address::TTS_Dictionary}}, c.TTSDataDicURL() + " | "},
+        {{{c.TTSDataDicURL(), Address::TTS_Dictionary}, {c.TTSDataVoiceURL(), Address::TTS_Voice}},
+         c.TTSDataDicURL() + " | " + c.TTSDataVoiceURL()},
         {{{c.TTSDataVoiceURL(), Address::TTS_Voice}},
          std::string(kTtsDicIsFileExistFlag) + " | " + c.TTSDataVoiceURL()},
     };

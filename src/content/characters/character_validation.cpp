@@ -1,5 +1,7 @@
 #include "content/characters/character_validation.h"
 
+#include "content/characters/character_downloads.h"
+
 #include <fmt/format.h>
 
 #include "content/bundles/asset_bundle_manager.h"
@@ -93,8 +95,19 @@ CharacterSelection_CharacterAssetValidator::CharacterSelection_CharacterAssetVal
             }
         }
     }
+    // The speech-data download needs the voice archive's address to fetch the dictionary, so a
+    // missing dictionary keeps the voice entry too.
+    const auto isSpeech = [](const Entry& entry) {
+        return entry.adress == Address::TTS_Voice || entry.adress == Address::TTS_Dictionary;
+    };
+    bool dictionaryMissing = false;
     for (const Entry& entry : entries) {
-        if (!IsPresent(characterAsset_, entry)) {
+        if (entry.adress == Address::TTS_Dictionary && !IsPresent(characterAsset_, entry)) {
+            dictionaryMissing = true;
+        }
+    }
+    for (const Entry& entry : entries) {
+        if ((dictionaryMissing && isSpeech(entry)) || !IsPresent(characterAsset_, entry)) {
             downloadAssetList_.push_back(entry);
         }
     }
@@ -174,39 +187,14 @@ Routine CharacterSelection_CharacterAssetDownloader::Run(
             dictionary = entry;
             continue;
         }
-        auto done = std::make_shared<bool>(false);
+        const auto deliver = [self](const DownloadResult& result) { self->OnDownloadeCompleted(result); };
         if (entry.adress == Address::Haikei) {
-            service.DownloadTexture2D(
-                entry.url,
-                [self, entry, done](Texture picture) {
-                    if (picture) {
-                        DownloadManager::SaveTexture2DToPhoneStorage(FileNameOf(entry.url), picture, false);
-                    }
-                    self->OnDownloadeCompleted({entry, picture != nullptr});
-                    *done = true;
-                },
-                false, false, false, false, "");
+            CharacterAssetDownloadHaikeiAsyncOperation operation(entry, deliver);
+            co_await While([&operation] { return operation.keepWaiting(); });
         } else {
-            service.DownloadAssetBundleInfo(entry.url, [self, entry, done](const AssetBundleInfo& record) {
-                if (record.IsEmpty()) {
-                    self->OnDownloadeCompleted({entry, false});
-                    *done = true;
-                    return;
-                }
-                DownloadManager::Instance().DownloadAssetBundle(
-                    record,
-                    [self, entry, done, name = record.bundleName](const DownloadAssetBundleCallback& result) {
-                        if (result.isSuccessful) {
-                            // Only the cached copy is wanted here.
-                            AssetBundleManager::Unload(name, true, true);
-                        }
-                        self->OnDownloadeCompleted({entry, result.isSuccessful});
-                        *done = true;
-                    },
-                    true, false);
-            });
+            CharacterAssetDownloadAssetBundleAsyncOperation operation(entry, deliver);
+            co_await While([&operation] { return operation.keepWaiting(); });
         }
-        co_await Until([done] { return *done; });
         if (!self->isDownloadSuccess_) {
             co_return;
         }
@@ -215,19 +203,76 @@ Routine CharacterSelection_CharacterAssetDownloader::Run(
     if (voice || dictionary) {
         const Entry dic = dictionary.value_or(Entry{kTtsDicIsFileExistFlag, Address::TTS_Dictionary});
         const Entry vox = voice.value_or(Entry{"", Address::TTS_Voice});
-        auto done = std::make_shared<bool>(false);
-        neighbour::DownloadSpeechData(dic.url, vox.url, [self, dic, vox, done](bool ok) {
-            self->OnDownloadeCompleted({dic, ok});
-            self->OnDownloadeCompleted({vox, ok});
-            *done = true;
-        });
-        co_await Until([done] { return *done; });
+        CharacterAssetDownloadTTSDataAsyncOperation operation(
+            dic, vox, [self](const DownloadResult& result) { self->OnDownloadeCompleted(result); });
+        co_await While([&operation] { return operation.keepWaiting(); });
     }
     service.HideWindow(false, true);
     self->OnDownloadCompletedEvent.Raise(self->downloadResults_);
     if (self->isDownloadSuccess_) {
         self->OnDownloadCompletedEvent.Clear();
     }
+}
+
+// ---- Single downloads.
+
+CharacterAssetDownloadAssetBundleAsyncOperation::CharacterAssetDownloadAssetBundleAsyncOperation(
+    Entry assetDataInfo, CharacterDownloadResultCallback resultCallback) {
+    DownloadManager::Instance().DownloadAssetBundleInfo(
+        assetDataInfo.url, [entry = assetDataInfo, resultCallback = std::move(resultCallback),
+                            done = isDownloadProcessDone_](const AssetBundleInfo& record) {
+            auto give = [resultCallback, entry, done](bool ok) {
+                if (resultCallback) {
+                    resultCallback({entry, ok});
+                }
+                *done = true;
+            };
+            if (record.IsEmpty()) {
+                give(false);
+                return;
+            }
+            DownloadManager::Instance().DownloadAssetBundle(
+                record,
+                [give, name = record.bundleName](const DownloadAssetBundleCallback& result) {
+                    if (result.isSuccessful) {
+                        // Only the cached copy is wanted here.
+                        AssetBundleManager::Unload(name, true, true);
+                    }
+                    give(result.isSuccessful);
+                },
+                true, false);
+        });
+}
+
+CharacterAssetDownloadHaikeiAsyncOperation::CharacterAssetDownloadHaikeiAsyncOperation(
+    Entry assetDataInfo, CharacterDownloadResultCallback resultCallback) {
+    DownloadManager::Instance().DownloadTexture2D(
+        assetDataInfo.url,
+        [entry = assetDataInfo, resultCallback = std::move(resultCallback),
+         done = isDownloadProcessDone_](Texture picture) {
+            if (resultCallback) {
+                resultCallback({entry, picture != nullptr});
+            }
+            if (picture) {
+                DownloadManager::SaveTexture2DToPhoneStorage(FileNameOf(entry.url), picture, false);
+            }
+            *done = true;
+        },
+        false, false, false, false, "");
+}
+
+CharacterAssetDownloadTTSDataAsyncOperation::CharacterAssetDownloadTTSDataAsyncOperation(
+    Entry ttsDictionaryURL, Entry ttsVoiceURL, CharacterDownloadResultCallback resultCallback) {
+    neighbour::DownloadSpeechData(
+        ttsDictionaryURL.url, ttsVoiceURL.url,
+        [dic = ttsDictionaryURL, vox = ttsVoiceURL, resultCallback = std::move(resultCallback),
+         done = isDownloadProcessDone_](bool ok) {
+            if (resultCallback) {
+                resultCallback({dic, ok});
+                resultCallback({vox, ok});
+            }
+            *done = true;
+        });
 }
 
 }  // namespace lark::content

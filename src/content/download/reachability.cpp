@@ -21,4 +21,8 @@ bool ReachabilityCheck::IsConnected() const {
     return request_ && request_->IsDone() && !request_->Failed();
 }
 
+bool ReachabilityCheck::IsFaulted() const {
+    return IsCompleted() && (!request_ || (request_->Failed() && request_->Status() == 0));
+}
+
 }  // namespace lark::content

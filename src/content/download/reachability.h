@@ -14,6 +14,9 @@ public:
     bool IsCompleted() const;
     // True once completed with an answer from the server.
     bool IsConnected() const;
+    // True once completed without any answer at all (no network, no server); an error status is
+    // an answer that says no.
+    bool IsFaulted() const;
 
 private:
     std::shared_ptr<device::WebRequest> request_;

@@ -4,6 +4,7 @@
 
 #include "content/content_device.h"
 #include "content/s3.h"
+#include "foundation/analytics/firebace_data_send.h"
 #include "platform/core/log.h"
 #include "platform/core/per_run.h"
 #include "platform/device/preferences.h"
@@ -126,6 +127,7 @@ void ItemCatalog::Build(const ItemMasterList& list, const std::string& text) {
     }
     log::Info("ItemCatalog.Build - the items were created.");
     isCatalogReady_ = true;
+    foundation::Firebase_StartupData::StartUpData();
     onCatalogReady_.Raise();
 }
 

@@ -99,7 +99,9 @@ Routine Home_BundleUpdater::ShowDialog(std::vector<AssetBundleInfo> bundles, std
             character->TTSDataDicURL(),
             [total](std::int64_t size) { *total += std::max<std::int64_t>(size, 0); });
     }
-    if (!voiceExists) {
+    // The speech-data download reads the voice archive's checksum before it fetches the
+    // dictionary, so a missing dictionary brings the voice archive with it.
+    if (!voiceExists || !dicExists) {
         co_await DownloadManager::Instance().GetDownloadFileSizeRoutine(
             character->TTSDataVoiceURL(),
             [total](std::int64_t size) { *total += std::max<std::int64_t>(size, 0); });
@@ -141,7 +143,7 @@ Routine Home_BundleUpdater::ShowDialog(std::vector<AssetBundleInfo> bundles, std
         const std::string dicFile = character->TTSDataDicFileName();
         neighbour::DownloadSpeechData(
             dicExists ? std::string(kTtsDicIsFileExistFlag) : character->TTSDataDicURL(),
-            voiceExists ? std::string() : character->TTSDataVoiceURL(), [done, voiceFile, dicFile](bool ok) {
+            character->TTSDataVoiceURL(), [done, voiceFile, dicFile](bool ok) {
                 if (ok) {
                     neighbour::RestartSpeechEngine(voiceFile, dicFile);
                 }
@@ -281,10 +283,15 @@ Routine BundleUpdater::CheckForUpdateRoutine() {
         if (check.IsConnected()) {
             break;
         }
-        log::Info(
-            "BundleUpdater.CheckForUpdateRoutine - isConnectedToInternet task was faulted. This probably "
-            "because user "
-            "was not connected to internet.");
+        if (check.IsFaulted()) {
+            log::Info(
+                "BundleUpdater.CheckForUpdateRoutine - isConnectedToInternet task was faulted. This probably "
+                "because user was not connected to internet.");
+        } else {
+            log::Info(
+                "BundleUpdater.CheckForUpdateRoutine - isConnectedToInternet task return false. I dont know "
+                "what cause this");
+        }
         co_await Seconds(kRetryDelay);
     }
     log::Info("BundleUpdater.CheckForUpdateRoutine - Start!");
