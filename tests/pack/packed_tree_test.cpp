@@ -2,11 +2,14 @@
 // catalogues to every address they lead to, checking that each file is there and reads.
 #include "packer.h"
 #include "platform/assets/bundle_archive.h"
+#include "platform/desktop/speech_engine.h"
 
 #include <zip.h>
 
 #include <gtest/gtest.h>
+
 #include <nlohmann/json.hpp>
+#include "platform/desktop/speech_engine.h"
 
 #include <filesystem>
 #include <fstream>
@@ -104,12 +107,20 @@ protected:
         auto password = lark::pack::SettingFromFile(LARK_SETTINGS_FILE, "speech_data_password");
         zip_file_t* file = zip_fopen_encrypted(zip, fileName.c_str(), 0, password.c_str());
         EXPECT_TRUE(file) << fileName << " does not open with the archive password";
+        std::string content;
         if (file) {
-            char buffer[64];
-            EXPECT_GT(zip_fread(file, buffer, sizeof buffer), 0);
+            char buffer[4096];
+            for (zip_int64_t got; (got = zip_fread(file, buffer, sizeof buffer)) > 0;) {
+                content.append(buffer, static_cast<std::size_t>(got));
+            }
             zip_fclose(file);
         }
         zip_discard(zip);
+        EXPECT_FALSE(content.empty()) << fileName;
+        if (fileName.ends_with(".dicL")) {
+            EXPECT_FALSE(lark::desktop::ParseReadingList(content).empty())
+                << "the speech engine finds no reading in " << fileName;
+        }
     }
 
     std::set<std::string> visited;

@@ -1,6 +1,7 @@
 #include "voice.h"
 
 #include "platform/core/error.h"
+#include "platform/desktop/speech_engine.h"
 #include "platform/desktop/speech_synthesiser.h"
 
 #include <nlohmann/json.hpp>
@@ -38,12 +39,10 @@ std::uint32_t GetLe(const std::string& in, std::size_t at, int bytes) {
 
 Pcm Speak(const std::string& text, const std::string& presetJson, const std::string& readingsJson,
           const std::filesystem::path& scratchFolder) {
+    // The same reading of the list as the speech engine's at run time.
     std::vector<desktop::ReadingEntry> entries;
-    if (!readingsJson.empty()) {
-        for (const auto& entry :
-             nlohmann::json::parse(readingsJson).value("entries", nlohmann::json::array())) {
-            entries.push_back({entry.value("midashi", ""), entry.value("yomi", "")});
-        }
+    for (auto& [midashi, yomi] : desktop::ParseReadingList(readingsJson)) {
+        entries.push_back({midashi, yomi});
     }
     // One synthesiser per worker: each keeps its scratch files apart.
     thread_local std::unique_ptr<desktop::SpeechSynthesiser> synthesiser;
