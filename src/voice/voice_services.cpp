@@ -6,6 +6,7 @@
 #include "voice/lines/use_description_set.h"
 #include "voice/speech/text_to_speech.h"
 #include "voice/speech/tts_data_downloader.h"
+#include "voice/tags/replace_voice.h"
 #include "voice/tags/tag_replace.h"
 
 namespace lark::voice {
@@ -13,6 +14,7 @@ namespace lark::voice {
 void InstallVoiceServices(const std::string& speechDataPassword) {
     TextToSpeech::ZIP_PASSWORD = speechDataPassword;
     LarkTagReplace::InitializeMe();
+    ReplaceVoice::loader = LoadShippedReplaceWords;
 }
 
 void InstallContentServices() {

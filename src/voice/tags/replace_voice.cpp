@@ -2,8 +2,13 @@
 
 #include <stdexcept>
 
+#include "platform/assets/bundle_archive.h"
+#include "platform/assets/resources.h"
+#include "platform/core/json.h"
 #include "platform/core/log.h"
+#include "platform/scene/runtime.h"
 #include "voice/tags/information.h"
+#include "voice/wav/wav_utility.h"
 
 namespace lark::voice {
 
@@ -21,7 +26,73 @@ const std::string& WordIn(const ReplaceToVoice& entry, LanguageType lang, const 
     throw std::out_of_range(argument);
 }
 
+constexpr const char* kReplaceRoot = "ReplaceData/";
+constexpr const char* kListName = "ReplaceWords";
+constexpr const char* kNameType = "ReplaceToVoiceForName";
+
+// One recording of the folder; none when it is missing or not a WAV file.
+device::ClipHandle LoadRecording(const assets::Resources& resources, const std::string& folder,
+                                 const std::string& fileName) {
+    // File names come with the content: a name with a folder in it could leave the folder.
+    if (fileName.empty() || fileName.find('/') != std::string::npos || !assets::IsSafeAssetName(fileName)) {
+        log::Warning("ReplaceVoice - refused recording name {}", fileName);
+        return nullptr;
+    }
+    const auto bytes = resources.LoadText(folder + fileName + ".wav");
+    if (!bytes) {
+        log::Warning("ReplaceVoice - the recording {} is missing", fileName);
+        return nullptr;
+    }
+    try {
+        return std::make_shared<const device::AudioClip>(WavUtility::ToAudioClip(*bytes, 0, fileName));
+    } catch (const std::exception& error) {
+        log::Warning("ReplaceVoice - the recording {} cannot be read: {}", fileName, error.what());
+        return nullptr;
+    }
+}
+
 }  // namespace
+
+ReplaceEntries LoadShippedReplaceWords(const std::string& voiceFolder) {
+    if (voiceFolder.empty() || !Runtime::Exists()) {
+        return {};
+    }
+    const auto& resources = assets::Resources::Of(Engine());
+    const std::string folder = kReplaceRoot + voiceFolder + "/";
+    const auto text = resources.LoadText(folder + kListName);
+    if (!text) {
+        return {};
+    }
+    ReplaceEntries entries;
+    try {
+        const Json list = ParseJson(*text);
+        for (const Json& item : list.value("entries", Json::array())) {
+            if (!item.is_object()) {
+                continue;
+            }
+            std::shared_ptr<ReplaceToVoice> entry;
+            if (item.value("type", "") == kNameType) {
+                auto name = std::make_shared<ReplaceToVoiceForName>();
+                name->upTalkFileName = item.value("upTalkFileName", "");
+                name->upTalkClip = LoadRecording(resources, folder, name->upTalkFileName);
+                entry = name;
+            } else {
+                entry = std::make_shared<ReplaceToVoice>();
+            }
+            entry->text = item.value("text", "");
+            entry->english = item.value("english", "");
+            entry->fileName = item.value("fileName", "");
+            entry->characterID = item.value("characterID", 0);
+            // An entry without its recording still translates; its word is synthesised.
+            entry->clip = LoadRecording(resources, folder, entry->fileName);
+            entries.push_back(std::move(entry));
+        }
+    } catch (const std::exception& error) {
+        log::Error("ReplaceVoice - the recorded words cannot be read: {}", error.what());
+        return {};
+    }
+    return entries;
+}
 
 ReplaceVoice& ReplaceVoice::Instance() {
     if (!holder.Get()) {

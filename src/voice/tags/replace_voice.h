@@ -41,6 +41,11 @@ public:
 
 using ReplaceEntries = std::vector<std::shared_ptr<ReplaceToVoice>>;
 
+// The recorded words shipped in the resource folder "ReplaceData/<voiceFolder>/": the list
+// ReplaceWords.json and one WAV file per recording. A missing or unreadable list gives no entries;
+// an entry whose recording is missing or unreadable has no clip, so its word is synthesised.
+ReplaceEntries LoadShippedReplaceWords(const std::string& voiceFolder);
+
 class ReplaceVoice {
 public:
     static ReplaceVoice& Instance();
