@@ -83,6 +83,33 @@ TEST_F(Widgets, AnAnimatorPlaysStatesByNameWithEventsTriggersAndLayers) {
     EXPECT_EQ(animator.CurrentState(), "Idle");
 }
 
+// An event that starts a state is how a motion hands over at its end: what the event played must
+// not be overwritten by the rest of the step, neither by the old state's pose nor by its successor.
+TEST_F(Widgets, AStatePlayedByAnAnimationEventStands) {
+    float pose = 0;
+    Start([&](Scene& scene) {
+        SceneObject& object = Solid(Canvas(scene), "Model", {}, {100, 100});
+        auto& animator = object.AddComponent<Animator>();
+        Ref<Animator> self(&animator);
+        auto& c = animator.controller;
+        c.AddState("Loop", 0.3, [&pose](float) { pose = 1; }).Looping().At(1, [self] { self->Play("Wave"); });
+        c.AddState("Again", 0.3).Then("Loop").At(1, [self] { self->Play("Again"); });
+        c.AddState("Wave", 1, [&pose](float) { pose = -1; });
+        c.AddState("Idle", 0);
+        c.SetDefault("Idle");
+    });
+    auto& animator = Get<Animator>("Canvas/Model");
+    animator.Play("Loop");
+    for (int k = 0; k < 30 && animator.CurrentState() != "Wave"; ++k) {
+        app->Frame();
+    }
+    ASSERT_EQ(animator.CurrentState(), "Wave");
+    EXPECT_EQ(pose, -1) << "the new state's pose shows in the frame it began";
+    animator.Play("Again");
+    app->RunFor(0.4);
+    EXPECT_EQ(animator.CurrentState(), "Again") << "a restart from its own event keeps the state";
+}
+
 void BuildList(Scene& scene) {
     SceneObject& view = Solid(Canvas(scene), "View", {}, {600, 600});
     view.AddComponent<Mask>();

@@ -91,6 +91,7 @@ void Animator::Enter(std::size_t layer, const std::string& state, float normaliz
     }
     const AnimatorState& s = controller.Layers()[layer].states.at(state);
     playing_[layer] = {state, s.duration * normalizedTime, false};
+    ++entries_;
     if (s.clip) {
         s.clip(s.duration > 0 ? normalizedTime : 0);
     }
@@ -123,7 +124,9 @@ void Animator::Advance(std::size_t layer, double delta) {
     const double before = p.time;
     p.time += delta;
     const double duration = state.duration;
-    const std::string name = p.state;
+    // An event may start a state (or restart this one); what it started must stand.
+    const std::uint64_t entries = entries_;
+    auto restarted = [&] { return entries_ != entries; };
     auto fire = [&](double from, double to) {
         for (const auto& cue : state.cues) {
             const double at = cue.time * duration;
@@ -135,9 +138,12 @@ void Animator::Advance(std::size_t layer, double delta) {
     if (duration <= 0 || p.time >= duration) {
         if (state.loop && duration > 0) {
             fire(before, duration);
+            if (restarted()) {
+                return;
+            }
             p.time = std::fmod(p.time, duration);
             fire(0, p.time);
-            if (state.clip) {
+            if (!restarted() && state.clip) {
                 state.clip(static_cast<float>(p.time / duration));
             }
             return;
@@ -148,8 +154,7 @@ void Animator::Advance(std::size_t layer, double delta) {
         p.ended = true;
         p.time = duration;
         fire(before, duration);
-        // A cue may have started another state.
-        if (playing_[layer].state == name && !state.next.empty() && l.states.contains(state.next)) {
+        if (!restarted() && !state.next.empty() && l.states.contains(state.next)) {
             Enter(layer, state.next, 0);
         }
         return;

@@ -10,6 +10,7 @@
 //   dialog.AddState("Close", 0.2, Clips::Fade(group, 1, 0)).At(1.0, [this] { OnAfterClose(); });
 //   animator.controller = dialog;
 //   animator.Play("Open");
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -119,6 +120,7 @@ private:
 
     std::vector<Playing> playing_;
     std::set<std::string> triggers_;
+    std::uint64_t entries_ = 0;  // counts state entries, so a step sees when an event played one
 };
 
 // Ready-made clips.
