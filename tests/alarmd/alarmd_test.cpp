@@ -179,7 +179,7 @@ TEST_F(AlarmDaemonTest, DeliversToTheRunningLarkAtItsInstantAndKeepsTheRingUntil
     auto next = scheduler.GetNextAlarm();
     // A second ahead, or already delivered (and so no longer counted) on a slow machine.
     EXPECT_TRUE(next <= 1 || next == std::numeric_limits<int>::max()) << next;
-    EXPECT_TRUE(DaemonRuns());
+    EXPECT_TRUE(Eventually([&] { return DaemonRuns(); }, kPatience));
 
     auto received = sink.WaitFor(1, kPatience);
     ASSERT_EQ(received.size(), 1u);
@@ -190,7 +190,8 @@ TEST_F(AlarmDaemonTest, DeliversToTheRunningLarkAtItsInstantAndKeepsTheRingUntil
     EXPECT_TRUE(record["remainingDuration"].is_number_integer());
     // Not early; how soon after its instant is for the benchmark to show.
     EXPECT_GE(received[0].at, instant);
-    EXPECT_EQ(raised, 1);
+    // The raise follows the message on the listener's thread.
+    EXPECT_TRUE(Eventually([&] { return raised == 1; }, kPatience)) << raised;
 
     // Delivered (marked a moment after it was sent): no longer the next ring, but still stored
     // until it is answered.
