@@ -182,10 +182,6 @@ std::vector<std::pair<std::string, SceneBuilder>> GalleryScenes(LanguageType lan
              });
          })},
         {"Foundation-License", localised([](Scene& scene) {
-             LicenseList::SetCopyrightSource([] {
-                 return std::vector<std::string>{"Ember: voice and art © the Lark team",
-                                                 "Tide: voice and art © the Lark team"};
-             });
              WithDialog(scene, LicensePanelTemplate(),
                         [](SceneObject& made) { made.GetComponent<LicensePanel>()->Show(); });
          })},
