@@ -179,6 +179,18 @@ void DownloadManager::ListenDownloadEvent(std::function<void(bool)> downloadActi
     }
 }
 
+// Fetches an address, showing its progress in the window when asked, until the answer is whole.
+Routine DownloadManager::FetchShowingProgress(std::string url, bool showDialog,
+                                              std::shared_ptr<device::WebRequest>* request) {
+    *request = Get(url);
+    while (*request && !(*request)->IsDone()) {
+        if (showDialog) {
+            SetPercentage((*request)->Progress(), true);
+        }
+        co_await NextFrame();
+    }
+}
+
 Routine DownloadManager::FinishWindowDownload() {
     if (fillBar && fillBar->fillAmount < kFull) {
         fillBar->fillAmount = kFull;
@@ -386,13 +398,8 @@ Routine DownloadManager::DownloadAssetBundleRoutine(AssetBundleInfo bundleInfo,
             }
             bytes = std::move(*shipped);
         } else {
-            auto request = Get(url);
-            while (request && !request->IsDone()) {
-                if (showDialog) {
-                    SetPercentage(request->Progress(), true);
-                }
-                co_await NextFrame();
-            }
+            std::shared_ptr<device::WebRequest> request;
+            co_await FetchShowingProgress(url, showDialog, &request);
             if (RequestFailed(request)) {
                 fail("Failed to download bundle. | URL : " + url +
                      " | ErrorMessage : " + RequestError(request));
@@ -585,13 +592,8 @@ Routine DownloadManager::DownloadTexture2DRoutine(std::string url,
             co_return;
         }
     }
-    auto request = Get(url);
-    while (request && !request->IsDone()) {
-        if (showDialog) {
-            SetPercentage(request->Progress(), true);
-        }
-        co_await NextFrame();
-    }
+    std::shared_ptr<device::WebRequest> request;
+    co_await FetchShowingProgress(url, showDialog, &request);
     if (RequestFailed(request)) {
         if (showDialog) {
             HideWindow(true, true);
@@ -658,13 +660,8 @@ Routine DownloadManager::DownloadSpriteRoutine(std::string url,
         }
         co_return;
     }
-    auto request = Get(url);
-    while (request && !request->IsDone()) {
-        if (showDialog) {
-            SetPercentage(request->Progress(), true);
-        }
-        co_await NextFrame();
-    }
+    std::shared_ptr<device::WebRequest> request;
+    co_await FetchShowingProgress(url, showDialog, &request);
     if (RequestFailed(request)) {
         if (showDialog) {
             HideWindow(true, true);
@@ -729,13 +726,8 @@ Routine DownloadManager::DownloadAudioClipRoutine(std::string url,
         done(clip);
         co_return;
     }
-    auto request = Get(url);
-    while (request && !request->IsDone()) {
-        if (showDialog) {
-            SetPercentage(request->Progress(), true);
-        }
-        co_await NextFrame();
-    }
+    std::shared_ptr<device::WebRequest> request;
+    co_await FetchShowingProgress(url, showDialog, &request);
     if (RequestFailed(request)) {
         if (showDialog) {
             HideWindow(true, true);

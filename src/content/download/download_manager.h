@@ -17,6 +17,7 @@
 #include "content/bundles/asset_bundle_info.h"
 #include "content/download/download_types.h"
 #include "platform/core/event.h"
+#include "platform/device/web.h"
 #include "platform/scene/component.h"
 
 namespace lark::ui {
@@ -140,6 +141,9 @@ protected:
 private:
     // Sets the bar to full and pauses briefly, unless it stands full already.
     Routine FinishWindowDownload();
+    // The request in *request, the window following its progress when showDialog.
+    Routine FetchShowingProgress(std::string url, bool showDialog,
+                                 std::shared_ptr<device::WebRequest>* request);
 
     Event<bool> downloadEvent_;
     float lastFramePercentage_ = 0;
