@@ -1,20 +1,45 @@
 #include "app/application.h"
 
+#include "alarms/list/alarm_screen_entry.h"
+#include "alarms/ringing/ringing_entry.h"
 #include "app/welcome.h"
+#include "closet/closet/closet_entry.h"
+#include "closet/selection/selection_entry.h"
 #include "foundation/startup/startup.h"
 #include "platform/assets/bundles.h"
 #include "platform/assets/resources.h"
 #include "platform/desktop/audio_sdl.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/theme.h"
+#include "settings/settings_entry.h"
+#include "stage/home/home_entry.h"
+#include "stage/talk/talk_entry.h"
 
 namespace lark::app {
 
 std::map<std::string, SceneBuilder> SceneTable() {
-    return {
+    std::map<std::string, SceneBuilder> scenes = {
         {kFirstScene, foundation::BuildStartupScene},
         {"Welcome", BuildWelcome},
     };
+    stage::home::AddScenes(scenes);
+    stage::talk::AddScenes(scenes);
+    alarms::ringing::AddScenes(scenes);
+    alarms::screen::AddScenes(scenes);
+    closet::selection::AddScenes(scenes);
+    closet::wardrobe::AddScenes(scenes);
+    settings::entry::AddScenes(scenes);
+    return scenes;
+}
+
+void AddGalleryScenes(std::map<std::string, SceneBuilder>& scenes, bool english) {
+    stage::home::AddGalleryScenes(scenes, english);
+    stage::talk::AddGalleryScenes(scenes, english);
+    alarms::ringing::AddGalleryScenes(scenes, english);
+    alarms::screen::AddGalleryScenes(scenes, english);
+    closet::selection::AddGalleryScenes(scenes, english);
+    closet::wardrobe::AddGalleryScenes(scenes, english);
+    settings::entry::AddGalleryScenes(scenes, english);
 }
 
 std::filesystem::path ShippedFolder() {

@@ -14,6 +14,8 @@ inline constexpr const char* kFirstScene = "Startup";
 
 // Every screen of the application, by scene name.
 std::map<std::string, SceneBuilder> SceneTable();
+// The gallery's extra pages of the screens above the foundation and content delivery.
+void AddGalleryScenes(std::map<std::string, SceneBuilder>& scenes, bool english);
 
 // A runtime on this device with the scenes, the user interface, the WAV decoder of bundles and
 // the shipped resources (the folder that holds resources/ and streaming/) installed; not started.

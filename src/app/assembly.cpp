@@ -1,7 +1,14 @@
 #include "app/assembly.h"
 
+#include "alarms/list/alarm_screen_entry.h"
+#include "alarms/ringing/ringing_entry.h"
+#include "closet/closet/closet_entry.h"
+#include "closet/selection/selection_entry.h"
 #include "content/content_settings.h"
+#include "settings/settings_entry.h"
+#include "stage/home/home_entry.h"
 #include "stage/live2d/live2d_main.h"
+#include "stage/talk/talk_entry.h"
 #include "voice/voice_services.h"
 
 namespace lark::app {
@@ -19,6 +26,13 @@ void ConnectSubsystems(const RunSettings& settings) {
     // its data download and the line catalogue.
     voice::InstallVoiceServices(settings.speechDataPassword);
     stage::InstallPresenterServices();
+    stage::home::Install();
+    stage::talk::Install();
+    alarms::ringing::Install();
+    alarms::screen::Install();
+    closet::selection::Install();
+    closet::wardrobe::Install();
+    settings::entry::Install();
 }
 
 }  // namespace lark::app

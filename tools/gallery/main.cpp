@@ -54,6 +54,7 @@ int main(int argc, char** argv) {
         for (auto& [name, builder] : content::GalleryScenes(language == "en")) {
             scenes.emplace(name, std::move(builder));
         }
+        app::AddGalleryScenes(scenes, language == "en");
         for (const auto& [scene, builder] : scenes) {
             auto runtime = app::MakeRuntime(host.Device(), 1, shipped);
             runtime->RegisterScene(scene, builder);

@@ -1,0 +1,17 @@
+#pragma once
+// The alarm list and its editor: the scenes they add, their gallery pages and the services they install at
+// start.
+#include <map>
+#include <string>
+
+#include "platform/scene/scene.h"
+
+namespace lark::alarms::screen {
+
+void AddScenes(std::map<std::string, SceneBuilder>& scenes);
+// Pages that show panels and dialogs which no scene opens by itself.
+void AddGalleryScenes(std::map<std::string, SceneBuilder>& scenes, bool english);
+// Called once at start, after the foundation, content and voice are installed.
+void Install();
+
+}  // namespace lark::alarms::screen

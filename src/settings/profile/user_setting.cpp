@@ -1,0 +1,15 @@
+#include "settings/profile/user_setting.h"
+
+#include "platform/scene/runtime.h"
+
+namespace lark::settings {
+
+UserSetting* UserSetting::singleton() {
+    return Engine().FindObjectOfType<UserSetting>(true);
+}
+
+void UserSetting::Open() {}
+
+void UserSetting::OnClick_BackButton() {}
+
+}  // namespace lark::settings
