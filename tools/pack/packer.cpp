@@ -341,6 +341,26 @@ private:
                 continue;
             }
             csv_[name] = text;
+            csvFiles_[name].push_back({Shown(path), text});
+        }
+        // Each screen family keeps its texts in a file of its own, main_<family>.csv, with the same
+        // header; the application reads them as one table.
+        std::vector<fs::path> extra;
+        for (const auto& entry : fs::directory_iterator(o_.assets / "localization")) {
+            const std::string file = entry.path().filename().string();
+            if (file.starts_with("main_") && file.ends_with(".csv")) {
+                extra.push_back(entry.path());
+            }
+        }
+        std::sort(extra.begin(), extra.end());
+        for (const auto& path : extra) {
+            auto text = ReadText(path);
+            csvFiles_["main"].push_back({Shown(path), text});
+            auto rows = text.substr(std::min(text.size(), text.find('\n') + 1));
+            if (!csv_["main"].empty() && csv_["main"].back() != '\n') {
+                csv_["main"] += '\n';
+            }
+            csv_["main"] += rows;
         }
     }
 
@@ -634,37 +654,44 @@ private:
     void CheckLocalisation() {
         std::map<std::string, std::string> firstSeen;
         for (const char* name : {"main", "itemData", "serifu"}) {
-            std::istringstream in(csv_[name]);
-            std::string row;
-            int number = 0;
-            std::getline(in, row);
-            ++number;
-            while (std::getline(in, row)) {
+            for (const auto& [file, text] : csvFiles_[name]) {
+                std::istringstream in(text);
+                std::string row;
+                int number = 0;
+                std::getline(in, row);
                 ++number;
-                if (!row.empty() && row.back() == '\r') {
-                    row.pop_back();
-                }
-                if (row.empty()) {
-                    continue;
-                }
-                std::string where =
-                    "assets/localization/" + std::string(name) + ".csv:" + std::to_string(number);
-                auto cells = std::count(row.begin(), row.end(), ',');
-                auto key = row.substr(0, row.find(','));
-                auto last = row.substr(row.rfind(',') + 1);
-                if (cells != 2) {
-                    Fail(where,
-                         "'" + key + "' needs exactly a Japanese and an English text (no commas inside)");
-                } else if (last.empty() || row.find(",,") != std::string::npos) {
-                    Fail(where, "'" + key + "' has an empty text (missing translation)");
-                }
-                if (!firstSeen.emplace(key, where).second) {
-                    Fail(where,
-                         "duplicate id: localisation key '" + key + "' (first at " + firstSeen[key] + ")");
+                while (std::getline(in, row)) {
+                    ++number;
+                    if (!row.empty() && row.back() == '\r') {
+                        row.pop_back();
+                    }
+                    if (row.empty()) {
+                        continue;
+                    }
+                    std::string where = file + ":" + std::to_string(number);
+                    auto cells = std::count(row.begin(), row.end(), ',');
+                    auto key = row.substr(0, row.find(','));
+                    auto last = row.substr(row.rfind(',') + 1);
+                    if (cells != 2) {
+                        Fail(where,
+                             "'" + key + "' needs exactly a Japanese and an English text (no commas inside)");
+                    } else if (last.empty() || row.find(",,") != std::string::npos) {
+                        Fail(where, "'" + key + "' has an empty text (missing translation)");
+                    }
+                    if (!firstSeen.emplace(key, where).second) {
+                        Fail(where, "duplicate id: localisation key '" + key + "' (first at " +
+                                        firstSeen[key] + ")");
+                    }
                 }
             }
         }
-        auto required = ReadText(o_.assets / "localization" / "required_keys.txt");
+        std::string required = ReadText(o_.assets / "localization" / "required_keys.txt");
+        for (const auto& entry : fs::directory_iterator(o_.assets / "localization")) {
+            const std::string file = entry.path().filename().string();
+            if (file.starts_with("required_keys_") && file.ends_with(".txt")) {
+                required += "\n" + ReadText(entry.path());
+            }
+        }
         std::istringstream in(required);
         for (std::string key; std::getline(in, key);) {
             if (!key.empty() && key[0] != '#' && !firstSeen.contains(key)) {
@@ -1460,6 +1487,7 @@ private:
     std::string nameFilter_;
     Json items_;
     std::map<std::string, std::string> csv_;
+    std::map<std::string, std::vector<std::pair<std::string, std::string>>> csvFiles_;
     std::map<std::string, Json> news_;
     std::map<std::string, std::string> clips_;
     std::string replaceVoice_;
