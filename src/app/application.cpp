@@ -11,6 +11,7 @@
 #include "platform/desktop/audio_sdl.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/theme.h"
+#include "settings/news/news_entry.h"
 #include "settings/settings_entry.h"
 #include "stage/home/home_entry.h"
 #include "stage/talk/talk_entry.h"
@@ -29,6 +30,7 @@ std::map<std::string, SceneBuilder> SceneTable() {
     closet::selection::AddScenes(scenes);
     closet::wardrobe::AddScenes(scenes);
     settings::entry::AddScenes(scenes);
+    settings::news::AddScenes(scenes);
     return scenes;
 }
 
@@ -40,6 +42,7 @@ void AddGalleryScenes(std::map<std::string, SceneBuilder>& scenes, bool english)
     closet::selection::AddGalleryScenes(scenes, english);
     closet::wardrobe::AddGalleryScenes(scenes, english);
     settings::entry::AddGalleryScenes(scenes, english);
+    settings::news::AddGalleryScenes(scenes, english);
 }
 
 std::filesystem::path ShippedFolder() {

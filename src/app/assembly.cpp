@@ -5,6 +5,7 @@
 #include "closet/closet/closet_entry.h"
 #include "closet/selection/selection_entry.h"
 #include "content/content_settings.h"
+#include "settings/news/news_entry.h"
 #include "settings/settings_entry.h"
 #include "stage/home/home_entry.h"
 #include "stage/live2d/live2d_main.h"
@@ -33,6 +34,7 @@ void ConnectSubsystems(const RunSettings& settings) {
     closet::selection::Install();
     closet::wardrobe::Install();
     settings::entry::Install();
+    settings::news::Install();
 }
 
 }  // namespace lark::app

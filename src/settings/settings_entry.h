@@ -1,5 +1,5 @@
 #pragma once
-// The profile, the language settings, the news and the developer tools: the scenes they add, their gallery
+// The profile and the language settings: the scenes they add, their gallery
 // pages and the services they install at start.
 #include <map>
 #include <string>
@@ -15,8 +15,8 @@ void AddGalleryScenes(std::map<std::string, SceneBuilder>& scenes, bool english)
 // Called once at start, after the foundation, content and voice are installed.
 void Install();
 
-// Makes the panels that open over the home screen (the profile, the news panel) and the place of
-// the unread-news dialog, hidden, under the home screen's canvas.
+// Makes the panels that open over the home screen (the profile, and through the news entry the news panel)
+// and the place of the unread-news dialog, hidden, under the home screen's canvas.
 void BuildHomePanels(SceneObject& homeCanvas);
 
 }  // namespace lark::settings::entry

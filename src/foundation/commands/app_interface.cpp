@@ -47,6 +47,30 @@ std::optional<AppTag> AppTagFromName(std::string_view name) {
     return std::nullopt;
 }
 
+void AppInterface::InstallScreens(const Screens& screens) {
+    Screens& to = *screens_;
+    auto take = [](auto& field, const auto& from) {
+        if (from) {
+            field = from;
+        }
+    };
+    take(to.hasHomeMenu, screens.hasHomeMenu);
+    take(to.openFromMenu, screens.openFromMenu);
+    take(to.checkToCloset, screens.checkToCloset);
+    take(to.stopRecognition, screens.stopRecognition);
+    take(to.liftSpeechInputBlocker, screens.liftSpeechInputBlocker);
+    take(to.newsPanelShown, screens.newsPanelShown);
+    take(to.newsPanelBlocksInput, screens.newsPanelBlocksInput);
+    take(to.closeNewsPanel, screens.closeNewsPanel);
+    take(to.closeNewsDialog, screens.closeNewsDialog);
+    take(to.showNewsFromCache, screens.showNewsFromCache);
+    take(to.newsFillingFromCache, screens.newsFillingFromCache);
+    take(to.homeNewsClose, screens.homeNewsClose);
+    take(to.addClosetBackOverride, screens.addClosetBackOverride);
+    take(to.openClosetOnItem, screens.openClosetOnItem);
+    take(to.allItemIds, screens.allItemIds);
+}
+
 AppInterface& AppInterface::Instance() {
     if (AppInterface* existing = instance_.Get().Get()) {
         return *existing;

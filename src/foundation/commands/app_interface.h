@@ -55,6 +55,9 @@ public:
         // Every item id of the catalogue.
         std::function<std::vector<std::string>()> allItemIds;
     };
+    // Each screen family installs its own fields; the fields left empty in `screens` stay.
+    static void InstallScreens(const Screens& screens);
+    // Replaces them all (tests start from nothing).
     static void SetScreens(Screens screens) { screens_ = std::move(screens); }
 
     static AppInterface& Instance();
