@@ -223,6 +223,8 @@ NotificationPanel& BuildNewsPanel(SceneObject& homeCanvas) {
     blockerCanvas.sortingOrder = look::kBlockerLayer;
     auto& blockImage = blocker.AddComponent<ui::Image>();
     blockImage.colour = kWhite.WithAlpha(0);
+    blockImage.raycastTarget = false;
+    blocker.SetActive(false);
 
     SceneObject& root = build::Fill(homeCanvas, "NotificationPanel");
     auto& canvas = root.AddComponent<ui::Canvas>();
@@ -240,6 +242,7 @@ NotificationPanel& BuildNewsPanel(SceneObject& homeCanvas) {
     panel.raycastBlockimage = Ref<ui::Image>(&blockImage);
     panel.list = Ref<NotificationList>(&list);
     OnClick(close, panel, [](NotificationPanel& p) { p.OnClick_OK(); });
+    root.SetActive(false);
     return panel;
 }
 

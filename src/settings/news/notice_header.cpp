@@ -37,6 +37,8 @@ void NoticeHeader::OnDestroy() {
 void NoticeHeader::Init(const NewsContents& content, NoticeContents* notice, bool isUnRead,
                         const std::string& name) {
     fileName = name;
+    // Rows are known by their item, so that a path names one.
+    Object().SetName(name);
     targetNotice = Ref<NoticeContents>(notice);
     if (newImage) {
         newImage->SetActive(isUnRead);

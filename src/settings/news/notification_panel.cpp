@@ -34,9 +34,8 @@ NotificationPanel* NotificationPanel::instance() {
 }
 
 void NotificationPanel::OnCreate() {
+    // The panel is made hidden: this runs when it is first shown.
     instance_ = Ref<NotificationPanel>(this);
-    HideNow(false);
-    SetBlocking(false);
 }
 
 void NotificationPanel::OnDestroy() {
