@@ -3,12 +3,14 @@
 #include "alarms/ringing/alarm_jikan_layout.h"
 #include "alarms/ringing/alarm_jikan_manager.h"
 #include "alarms/sleep/oyasumi_mode_layout.h"
+#include "alarms/timer/timer_layout.h"
 
 namespace lark::alarms::ringing {
 
 void AddScenes(std::map<std::string, SceneBuilder>& scenes) {
     scenes.emplace("AlarmJikan", BuildAlarmJikanScene);
     scenes.emplace("OyasumiMode", BuildOyasumiModeScene);
+    scenes.emplace("Timer", BuildTimerScene);
 }
 
 void AddGalleryScenes(std::map<std::string, SceneBuilder>& scenes, bool) {
