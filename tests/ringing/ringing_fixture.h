@@ -36,6 +36,7 @@
 #include "support/fake_alarm_scheduler.h"
 #include "support/fake_wav_player.h"
 #include "voice/lines/use_description_set.h"
+#include "voice/playback/speak_part_player.h"
 #include "voice/wav/wav_utility.h"
 
 namespace lark::ringing::testing {
