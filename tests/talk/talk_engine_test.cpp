@@ -271,7 +271,7 @@ TEST_F(TalkTest, GuardsFreeARecogniserThatNeverAnswersAndAReplyThatNeverComes) {
 
 TEST_F(TalkTest, TalkDataThatFailToLoadAreTriedAgainByTheNextPress) {
     source->assets.erase("ScriptData");
-    Start();
+    Start(true, false);
     EXPECT_FALSE(Talk().dfc());
     app->Tap("MicButton");
     ASSERT_TRUE(app->RunUntil([&] { return !Talk().StartRoutineRunning(); }, 10));
@@ -281,6 +281,7 @@ TEST_F(TalkTest, TalkDataThatFailToLoadAreTriedAgainByTheNextPress) {
 
     source->assets["ScriptData"] = kIntents;
     source->assets.erase("NGWords");
+    app->RunFor(1.1);
     app->Tap("MicButton");
     ASSERT_TRUE(app->RunUntil([&] { return RecognizerState() == State::Listening; }, 10));
     EXPECT_TRUE(Talk().dfc());
@@ -305,6 +306,7 @@ TEST_F(TalkTest, AMissingMonthlyVoiceIsOfferedBeforeListeningAndAFailedDownloadS
 
     // Declined: the exchange goes on without the recordings.
     app->RunUntil([&] { return content::DownloadAssetBundleDialog::Instance() == nullptr; }, 5);
+    app->RunFor(1.1);
     app->Tap("MicButton");
     ASSERT_TRUE(app->RunUntil([&] { return content::DownloadAssetBundleDialog::Instance() != nullptr; }, 10));
     app->Frames(10);
@@ -318,9 +320,10 @@ TEST_F(TalkTest, StoppingFromOutsideEndsListeningAndLiftsEveryBlock) {
     foundation::AppInterface::Instance().InAppEvent(AppTag::UserSetting, "");
     app->Frames(2);
     EXPECT_FALSE(device.recogniser.listening);
-    EXPECT_FALSE(Blocker().isBlockingRaycast);
     EXPECT_FALSE(GloballyBlocked());
-    ASSERT_TRUE(app->RunUntil([&] { return Talk().isTalkButtonAvailable; }, 5));
+    // The recogniser's own stop report blocks once more, until the icon has shrunk back.
+    ASSERT_TRUE(
+        app->RunUntil([&] { return Talk().isTalkButtonAvailable && !Blocker().isBlockingRaycast; }, 2));
     EXPECT_EQ(RecognizerState(), State::Idle);
 }
 

@@ -198,7 +198,7 @@ protected:
         talk::BuildTalkEngine(canvas);
     }
 
-    void Start(bool serverAnswers = true) {
+    void Start(bool serverAnswers = true, bool withTalkData = true) {
         app = std::make_unique<lark::testing::Driver>(
             device, std::map<std::string, SceneBuilder>{
                         {"Blank", [](Scene&) {}}, {"HomeScene", Home}, {"Timer", [](Scene&) {}}});
@@ -223,7 +223,8 @@ protected:
         foundation::AppInterface::InstallScreens(screens);
         app->Engine().LoadScene("HomeScene");
         app->Frames(3);
-        ASSERT_TRUE(app->RunUntil([&] { return Talk().isTalkButtonAvailable && Talk().dfc(); }, 5));
+        ASSERT_TRUE(app->RunUntil(
+            [&] { return Talk().isTalkButtonAvailable && (Talk().dfc() || !withTalkData); }, 5));
     }
 
     TalkManager2& Talk() { return *TalkManager2::Find(); }
