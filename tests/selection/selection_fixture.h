@@ -20,6 +20,8 @@
 #include "support/driver.h"
 #include "support/fake_alarm_scheduler.h"
 #include "support/fake_speech_engine.h"
+#include "voice/playback/voice_speak.h"
+#include "voice/tags/information.h"
 
 namespace lark::closet::testing {
 
@@ -40,7 +42,10 @@ inline constexpr const char* kProfileLater = "Canvas/Introduction/ProfileQuestio
 inline constexpr const char* kProfileEnter = "Canvas/Introduction/ProfileQuestion/Window/Panel/Enter";
 inline constexpr const char* kIntroductionPanel = "Canvas/Introduction/Panel";
 
-inline void PlainHome(Scene&) {
+inline void PlainHome(Scene& scene) {
+    SceneObject& voice = scene.CreateObject("VoiceSpeak");
+    voice.AddComponent<voice::VoiceSpeak>();
+    voice.AddComponent<voice::TTSInformation>();
     SceneObject& canvas = ui::Screen("Canvas").Build(nullptr);
     stage::BuildCharacterStage(canvas);
     CharacterSelection::Ensure();
@@ -64,7 +69,6 @@ protected:
         device.system.dataFolder = (root / "data").string();
         device.system.cacheFolder = (root / "cache").string();
         device.system.version = LARK_VERSION;
-        device.system.platform = "Linux";
         device.system.developmentBuild = true;
         device.alarmScheduler = &alarms;
         device.speechEngine = &engine;
@@ -113,6 +117,28 @@ protected:
         });
     }
 
+    // The whole first run with the shipped character and no profile, up to the home screen.
+    void CompleteFirstRun() {
+        BootToSelection();
+        TapWhenShown(kDecide);
+        TapWhenShown(kQuestionYes);
+        TapWhenShown(kSizeYes);
+        ASSERT_TRUE(RunUntilDone([&] { return Shown(kProfileLater); }));
+        TapWhenShown(kProfileLater);
+        ASSERT_TRUE(app->RunUntilScene("HomeScene"));
+        app->Frames(2);
+    }
+
+    // Opens the selection over the home screen as the home menu does, ready for a decision.
+    void OpenOverHome() {
+        CharacterSelectionTeleporter::InstantiateTeleporter(nullptr);
+        ASSERT_TRUE(app->RunUntil([&] { return Shown(kDecide); }));
+    }
+
+    static std::string IconOf(const std::string& id) {
+        return std::string("CharacterSelection/Canvas/Strip/Scroll/Content/Icon-") + id;
+    }
+
     bool Shown(const std::string& path) {
         SceneObject* object = app->Find(path);
         return object != nullptr && object->ActiveInHierarchy();
@@ -120,9 +146,18 @@ protected:
 
     // Taps once the object is on the screen and the buttons take taps again.
     void TapWhenShown(const std::string& path) {
-        ASSERT_TRUE(app->RunUntil([&] { return Shown(path); })) << path;
+        ASSERT_TRUE(app->RunUntil([&] { return Shown(path); })) << path << Log();
         app->RunFor(kButtonPause);
         app->Tap(path);
+    }
+
+    // The run's log, for a failure's message.
+    std::string Log() const {
+        std::string lines;
+        for (const std::string& line : app->LogLines()) {
+            lines += "\n  " + line;
+        }
+        return lines;
     }
 
     CharacterSelection& Screen() { return *CharacterSelection::instance(); }

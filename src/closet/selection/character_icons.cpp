@@ -224,6 +224,7 @@ void CharacterSelection_CharacterIcons::LoadImage() {
         icon->SetSize(IconWidth());
         icon->SetX(x);
         const CharacterAsset& character = list[static_cast<std::size_t>(first)];
+        object->SetName(kIconNamePrefix + character.characterID);
         if (IsSelected(character)) {
             selected_ = Ref<CharacterSelection_CharacterIconContent>(icon);
             icon->SetSize(ActiveIconWidth());

@@ -66,6 +66,8 @@ public:
     static constexpr float kSpacing = 35;
     static constexpr float kCanvasWidth = 1080;
     static constexpr float kActiveScale = 1.15f;
+    // Each icon is named by its character: "Icon-c002".
+    static constexpr const char* kIconNamePrefix = "Icon-";
 
     Ref<SceneObject> container;
     Ref<ui::RectTransform> content;
