@@ -28,23 +28,28 @@ constexpr float kRiseWithoutStrip = 120;
 
 // ---- Flick recognition.
 
-void FlickRecogniser::Begin(double) {
+void FlickRecogniser::Begin(double time) {
+    anchor_ = time;
     travel_ = 0;
     recent_.clear();
+}
+
+void FlickRecogniser::Forget(double now) {
+    // The last move that leaves the window still marks where the window's movement began.
+    while (!recent_.empty() && now - recent_.front().time > kSpeedWindow) {
+        anchor_ = recent_.front().time;
+        recent_.pop_front();
+    }
 }
 
 void FlickRecogniser::Move(double time, float deltaX) {
     travel_ += deltaX;
     recent_.push_back({time, deltaX});
-    while (!recent_.empty() && time - recent_.front().time > kSpeedWindow) {
-        recent_.pop_front();
-    }
+    Forget(time);
 }
 
 std::optional<FlickDirection> FlickRecogniser::End(double time) {
-    while (!recent_.empty() && time - recent_.front().time > kSpeedWindow) {
-        recent_.pop_front();
-    }
+    Forget(time);
     if (recent_.empty() || std::abs(travel_) < kMinimumTravel * screenWidth_) {
         return std::nullopt;
     }
@@ -52,9 +57,7 @@ std::optional<FlickDirection> FlickRecogniser::End(double time) {
     for (const Sample& sample : recent_) {
         recent += sample.deltaX;
     }
-    // Each move stands for the moment before it; the quarter window is that moment for the first.
-    const double span = time - recent_.front().time + kSpeedWindow / 4;
-    const double speed = std::abs(recent) / span;
+    const double speed = std::abs(recent) / std::max(time - anchor_, kShortestSpan);
     if (speed < kMinimumSpeed * screenWidth_ || (recent > 0) != (travel_ > 0)) {
         return std::nullopt;
     }

@@ -35,6 +35,8 @@ public:
     static constexpr float kMinimumSpeed = 0.6f;
     // How much of the end of the gesture decides its speed.
     static constexpr double kSpeedWindow = 0.15;
+    // Moves that arrive together share one time; they count as spread over this long.
+    static constexpr double kShortestSpan = 1.0 / 120;
 
     explicit FlickRecogniser(float screenWidth) : screenWidth_(screenWidth) {}
 
@@ -48,7 +50,10 @@ private:
         double time;
         float deltaX;
     };
+    void Forget(double now);
+
     float screenWidth_;
+    double anchor_ = 0;
     float travel_ = 0;
     std::deque<Sample> recent_;
 };
