@@ -23,6 +23,7 @@
 #include "settings/news/notice_header.h"
 #include "settings/news/notification_panel.h"
 #include "stage/live2d/reveille_live2d_animation.h"
+#include "stage/live2d/zoom_drag.h"
 #include "support/driver.h"
 #include "support/fake_speech_engine.h"
 #include "voice/playback/voice_speak.h"

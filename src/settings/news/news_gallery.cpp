@@ -1,5 +1,6 @@
 #include <functional>
 
+#include "foundation/localization/localization_main.h"
 #include "foundation/widgets/builders.h"
 #include "foundation/widgets/look.h"
 #include "platform/scene/runtime.h"
@@ -114,12 +115,25 @@ void ErrorPage(Scene& scene) {
 
 }  // namespace
 
+SceneBuilder Localised(bool english, SceneBuilder builder) {
+    return [english, builder](Scene& scene) {
+        foundation::LocalizationMain::UseShippedTables();
+        foundation::LocalizationMain::SetCurrentLanguage(english ? foundation::LanguageType::English
+                                                                 : foundation::LanguageType::Japanese);
+        builder(scene);
+    };
+}
+
 void AddGalleryScenes(std::map<std::string, SceneBuilder>& scenes, bool english) {
-    scenes.emplace("NewsPanel", [english](Scene& scene) { PanelPage(scene, english, false); });
-    scenes.emplace("NewsDetail", [english](Scene& scene) { PanelPage(scene, english, true); });
-    scenes.emplace("NewsDialog", [english](Scene& scene) { DialogPage(scene, english); });
-    scenes.emplace("NewsNetworkError", [](Scene& scene) { ErrorPage(scene); });
-    developer::AddGalleryScenes(scenes, english);
+    scenes.emplace("NewsPanel", Localised(english, [english](Scene& scene) { PanelPage(scene, english, false); }));
+    scenes.emplace("NewsDetail", Localised(english, [english](Scene& scene) { PanelPage(scene, english, true); }));
+    scenes.emplace("NewsDialog", Localised(english, [english](Scene& scene) { DialogPage(scene, english); }));
+    scenes.emplace("NewsNetworkError", Localised(english, ErrorPage));
+    std::map<std::string, SceneBuilder> developerPages;
+    developer::AddGalleryScenes(developerPages, english);
+    for (auto& [name, builder] : developerPages) {
+        scenes.emplace(name, Localised(english, std::move(builder)));
+    }
 }
 
 }  // namespace lark::settings::news

@@ -33,6 +33,8 @@ constexpr Vec2 kDialogSize{960, 1500};
 constexpr Vec2 kErrorSize{900, 560};
 constexpr float kPictureHeight = 480;
 constexpr float kHeaderButtonWidth = 260;
+// Darker than the rows, which take the dialog's row colour.
+constexpr Colour kDialogBack = Colour::Rgba8(0x24, 0x23, 0x58);
 
 template <class Target, class F>
 void OnClick(foundation::LarkButton& button, Target& target, F action) {
@@ -66,13 +68,14 @@ SceneObject& Body(SceneObject& parent, std::string name, float top, float bottom
 
 // A header bar with its title and a quiet button at the right.
 foundation::LarkButton& Header(SceneObject& parent, std::string name, const std::string& titleKey,
-                               const std::string& buttonKey, SceneObject*& made) {
+                               const std::string& buttonKey, bool buttonLeft, SceneObject*& made) {
     SceneObject& header = TopStrip(parent, std::move(name), kHeaderHeight);
     build::RoundedPanel(header, look::kPanel, 0);
     build::Label(build::Place(header, "Title", {0.5f, 0.5f}, {0, 0}, {560, kHeaderHeight}),
                  ui::ResolveText(titleKey), look::kTitleText);
-    auto& button = build::TextButton(header, "Close", buttonKey, {1, 0.5f},
-                                     {-theme::kPadding - kHeaderButtonWidth / 2, 0}, false);
+    const float side = theme::kPadding + kHeaderButtonWidth / 2;
+    auto& button = build::TextButton(header, "Close", buttonKey, {buttonLeft ? 0.0f : 1.0f, 0.5f},
+                                     {buttonLeft ? side : -side, 0}, false);
     ui::RectOf(button.Object()).sizeDelta = {kHeaderButtonWidth, theme::kTouchTarget};
     made = &header;
     return button;
@@ -88,6 +91,8 @@ SceneObject& ScrollColumn(SceneObject& view, float spacing, float padding, ui::S
     column.spacing = spacing;
     column.padding = {padding, padding, padding, padding};
     column.childAlignment = ui::TextAnchor::UpperCenter;
+    column.controlChildWidth = true;
+    column.forceExpandWidth = true;
     content.AddComponent<ui::ContentSizeFitter>().verticalFit = ui::FitMode::PreferredSize;
     auto& scrolling = view.AddComponent<ui::ScrollRect>();
     scrolling.content = Ref<ui::RectTransform>(&ui::RectOf(content));
@@ -120,7 +125,7 @@ NoticeContents& BuildNoticePage(SceneObject& parent, SceneObject* screenHeader) 
     notice.backGround = Ref<SceneObject>(&background);
 
     SceneObject* header = nullptr;
-    auto& back = Header(page, "PageHeader", "news.title", "news.back", header);
+    auto& back = Header(page, "PageHeader", "news.title", "news.back", true, header);
     OnClick(back, notice, [](NoticeContents& n) { n.Close(); });
     notice.pageHeader = Ref<SceneObject>(header);
 
@@ -232,7 +237,7 @@ NotificationPanel& BuildNewsPanel(SceneObject& homeCanvas) {
     canvas.sortingOrder = kPanelLayer;
     build::RoundedPanel(build::Fill(root, "Sky"), look::kNight, 0);
     SceneObject* header = nullptr;
-    auto& close = Header(root, "Header", "news.title", "news.close", header);
+    auto& close = Header(root, "Header", "news.title", "news.close", false, header);
     SceneObject& listArea = Body(root, "List", kHeaderHeight, 0);
     NewsListDrawer& drawer = BuildList(listArea, root, header);
     auto& list = listArea.AddComponent<NotificationList>();
@@ -254,11 +259,11 @@ Template NewsDialogTemplate() {
                 canvas.sortingOrder = kDialogLayer;
                 build::RoundedPanel(build::Fill(root, "Shade"), look::kDim, 0);
                 SceneObject& panel = build::Place(root, "Panel", {0.5f, 0.5f}, {}, kDialogSize);
-                build::RoundedPanel(panel, look::kPanel.WithAlpha(0.96f), look::kCorner);
+                build::RoundedPanel(panel, kDialogBack, look::kCorner);
                 build::Label(
                     build::Place(panel, "Title", {0.5f, 1}, {0, -theme::kPadding - look::kTitleText / 2},
                                  {kDialogSize.x - 2 * theme::kPadding, look::kTitleText * 1.4f}),
-                    ui::ResolveText("news.unread"), look::kTitleText)
+                    ui::ResolveText("news.unread.title"), look::kTitleText)
                     .bestFit = true;
                 const float top = 2 * theme::kPadding + look::kTitleText * 1.4f;
                 const float bottom = 2 * theme::kSpacing + look::kButtonSize.y;

@@ -283,7 +283,9 @@ void NoticeContents::PlayNewsVoice(const NewsContents& item) {
     const std::string current = text::AsciiLower(foundation::SaveData::CurrentCharacterId());
     if (current == target) {
         const NewsContents::NewsType type = item.Type();
-        NewsYomiage::isSpeakPermissionAvailable = type == NewsContents::NewsType::TTS;
+        // Only a recorded line waits for its completion; an item that is not read aloud leaves
+        // nothing waiting.
+        NewsYomiage::isSpeakPermissionAvailable = type != NewsContents::NewsType::Voice;
         switch (type) {
             case NewsContents::NewsType::None:
                 NewsYomiage::State = State::None;
