@@ -344,6 +344,7 @@ void ChangeAccentMenu::OpenChangeAccentMenu(const std::string& name) {
         ChangeAccentChar& tile = BuildAccentTile(*row, *this);
         tile.SetCharacter(text::FromCodePoints(characters.substr(k, 1)));
         tile.characterIndex = static_cast<int>(k);
+        tile.Object().SetName("Tile" + std::to_string(k));
         tile.isAccentON = AccentIndex >= 0 && profile != nullptr && AccentIndex == profile->AccentIndex &&
                           name == characterName && tile.characterIndex == AccentIndex;
         tile.SetChangeAccentMenu(*this);

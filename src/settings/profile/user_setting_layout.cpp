@@ -275,6 +275,8 @@ UserSetting& BuildUserSettingPanel(SceneObject& parent) {
     SceneObject& field = build::Place(root, "Name", kTop, {0, -410}, kFieldSize);
     build::RoundedPanel(field, look::kPanel, look::kCorner);
     auto& typed = build::Label(build::Fill(field, "Text"), "", look::kTitleText);
+    // The field listens to presses only while its text takes touches.
+    typed.raycastTarget = true;
     auto& hint = build::Label(build::Fill(field, "Placeholder"), "", look::kBodyText,
                               ui::TextAnchor::MiddleCenter, look::kQuietText);
     hint.raycastTarget = false;
@@ -320,13 +322,13 @@ UserSetting& BuildUserSettingPanel(SceneObject& parent) {
         root, "ErrorHiraganaKatakana", "profile.error.title", "profile.error.characters", nullptr,
         &ErrorHiraganaKatakana::OnClickScreen));
     ErrorNumberIsNotAllowed::SetInstance(&Dialog<ErrorNumberIsNotAllowed>(
-        root, "ErrorNumberIsNotAllowed", "profile.error.title", "profile.error.number", "common.close",
+        root, "ErrorNumberIsNotAllowed", "profile.error.title", "profile.error.number", "messageButtonClose",
         &ErrorNumberIsNotAllowed::OnClickClose));
     ErrorNGWord::SetInstance(&Dialog<ErrorNGWord>(root, "ErrorNGWord", "profile.error.title",
-                                                  "profile.error.ngword", "common.close",
+                                                  "profile.error.ngword", "messageButtonClose",
                                                   &ErrorNGWord::OnClickClose));
     UserSettingsHelpDialog::SetInstance(&Dialog<UserSettingsHelpDialog>(
-        root, "UserSettingsHelpDialog", "profile.help.title", "profile.help.message", "common.close",
+        root, "UserSettingsHelpDialog", "profile.help.title", "profile.help.message", "messageButtonClose",
         &UserSettingsHelpDialog::OnClickClose));
     KeyguradMessage::SetInstance(&Dialog<KeyguradMessage>(root, "KeyguradMessage", "profile.lock.title",
                                                           "profile.lock.message", nullptr,
