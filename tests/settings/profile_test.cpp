@@ -121,6 +121,9 @@ TEST_F(ProfileTest, TheTestPlaybackReadsTheNameWithTheChosenAccentAndHonorific) 
     Profile::SetSuffixKey("Chan");
     Profile::SetAccentIndex(0);
     OpenPanel();
+    // Editing the field and leaving it with the same name keeps the accent chosen for it.
+    EnterName("はるか");
+    EXPECT_EQ(Panel().AccentIndex, 0);
     Tap(P("Accent"));
     EXPECT_TRUE(Panel().changeAccentMenu->userName[0]->isAccentON);
     Tap(P("AccentMenu/Panel/Panel/Row1/Tile2"));

@@ -379,9 +379,13 @@ void UserSetting::OnEditNameEnd(const std::string& name) {
     if (text::Utf16Length(name) > kNameLimit) {
         SetFieldText(names::CutToUnits(name, kNameLimit));
     }
-    AccentIndex = -1;
+    // The accent belongs to the name it was chosen for: leaving the field with that name keeps it.
+    if (!changeAccentMenu || FieldText() != changeAccentMenu->characterName) {
+        AccentIndex = -1;
+    }
     Guarded("OnEditNameEnd", [this] {
-        ChangeAccentMenu::ApplyAccent2(FieldText(), yobikata_txt ? yobikata_txt->text : std::string(), -1);
+        ChangeAccentMenu::ApplyAccent2(FieldText(), yobikata_txt ? yobikata_txt->text : std::string(),
+                                       AccentIndex);
     });
     if (isUserNameContainOnlySpaceCharacter) {
         std::string spaces;
