@@ -2,12 +2,14 @@
 
 #include "alarms/ringing/alarm_jikan_layout.h"
 #include "alarms/ringing/alarm_jikan_manager.h"
+#include "alarms/sleep/oyasumi_mode.h"
 #include "alarms/sleep/oyasumi_mode_layout.h"
 #include "alarms/stopwatch/stopwatch.h"
 #include "alarms/stopwatch/stopwatch_layout.h"
 #include "alarms/timer/timer.h"
 #include "alarms/timer/timer_layout.h"
 #include "platform/core/per_run.h"
+#include "platform/scene/runtime.h"
 #include "voice/tags/line_facts.h"
 
 namespace lark::alarms::ringing {
@@ -64,6 +66,26 @@ private:
 
 PerRun<std::shared_ptr<AlarmFacts>> facts{};
 
+// For the gallery: runs an action once the screen has started, to show one of its panels.
+class OpenOnStart final : public Component {
+public:
+    std::function<void()> action;
+
+protected:
+    void OnStart() override {
+        if (action) {
+            action();
+        }
+    }
+};
+
+SceneBuilder WithOpened(SceneBuilder build, std::function<void()> open) {
+    return [build, open](Scene& scene) {
+        build(scene);
+        scene.CreateObject("GalleryOpener").AddComponent<OpenOnStart>().action = open;
+    };
+}
+
 }  // namespace
 
 void AddScenes(std::map<std::string, SceneBuilder>& scenes) {
@@ -81,6 +103,29 @@ void AddGalleryScenes(std::map<std::string, SceneBuilder>& scenes, bool) {
         AlarmJikanManager::SetAlarmInstance(alarm);
         BuildAlarmJikanScene(scene);
     });
+    scenes.emplace("Timer_Setting", WithOpened(BuildTimerScene, [] {
+                       Timer_Setting::scrollValue = TimerPreset{0, 3, 0};
+                       if (Timer* timer = Timer::instance()) {
+                           timer->OnClick_Setting();
+                       }
+                   }));
+    scenes.emplace("Timer_Minimum", WithOpened(BuildTimerScene, [] {
+                       if (Timer* timer = Timer::instance(); timer && timer->error7Seconds) {
+                           timer->error7Seconds->Open();
+                       }
+                   }));
+    scenes.emplace("Timer_Running", WithOpened(BuildTimerScene, [] {
+                       Timer_Setting::scrollValue = TimerPreset{0, 25, 0};
+                       if (Timer* timer = Timer::instance()) {
+                           timer->OnClick_Start();
+                       }
+                   }));
+    scenes.emplace("OyasumiMode_Question", WithOpened(BuildOyasumiModeScene, [] {
+                       if (auto* mode = Engine().FindObjectOfType<OyasumiMode>()) {
+                           mode->SetActiveButtonOkita(true);
+                           mode->SetActiveButtonMadaNeru(true);
+                       }
+                   }));
 }
 
 void Install() {
