@@ -90,9 +90,9 @@ Timer_Setting& BuildSettingPanel(SceneObject& canvas) {
 
 Timer_Error7Seconds& BuildMinimumMessage(SceneObject& canvas) {
     SceneObject& root = build::Fill(canvas, "Error7Seconds");
-    SceneObject& panel = build::DialogFrame(root, "timer.minimum.title", kErrorPanelSize);
+    SceneObject& panel = build::DialogFrame(root, "timer.title", kErrorPanelSize);
     auto& message = build::Label(build::Place(panel, "Message", {0.5f, 0.5f}, {0, 20}, {800, 200}),
-                                 ui::ResolveText("timer.minimum.message"), look::kBodyText);
+                                 ui::ResolveText("timer.error7seconds"), look::kBodyText);
     message.bestFit = true;
     message.minSize = look::kSmallText;
     auto& ok = build::TextButton(panel, "OK", "timer.ok", {0.5f, 0},
