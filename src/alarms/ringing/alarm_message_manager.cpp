@@ -7,6 +7,8 @@
 #include "alarms/ringing/alarm_jikan_manager.h"
 #include "alarms/ringing/alarm_jikan_speak_parts.h"
 #include "content/bundles/asset_bundle_manager.h"
+#include "content/characters/character_asset.h"
+#include "content/s3.h"
 #include "foundation/debug/debug.h"
 #include "foundation/navigation/back_button.h"
 #include "foundation/navigation/scene_loader.h"
@@ -19,6 +21,7 @@
 #include "platform/device/audio.h"
 #include "platform/device/system.h"
 #include "platform/scene/runtime.h"
+#include "stage/live2d/live2d_main.h"
 #include "voice/playback/speak_part_player.h"
 #include "voice/playback/voice_speak.h"
 #include "voice/wav/android_media_player.h"
@@ -174,6 +177,7 @@ void AlarmMessageManager::Fire(const std::optional<AlarmInstance>& alarm) {
                 bgm, [] { voice::AndroidMediaPlayer::Instance().SetVolumeBGM(kMusicVolume); }, kMusicVolume);
         }
     });
+    Step("showing the character", [] { EnsureCharacter(); });
     Step("lifting the alarm stream", [] {
         if (Volume::GetVolume(StreamType::STREAM_ALARM) == 0) {
             Volume::SetVolume(StreamType::STREAM_ALARM, kMutedAlarmStreamLift);
@@ -193,6 +197,31 @@ void AlarmMessageManager::Fire(const std::optional<AlarmInstance>& alarm) {
     SetButtonShown(NoSnoozeWakeup, !snoozeOffered);
     SetButtonShown(Wakeup, snoozeOffered);
     SetButtonShown(Snooze, snoozeOffered);
+}
+
+void AlarmMessageManager::EnsureCharacter() {
+    // A ring that starts Lark comes before the costume has loaded: the character joins when it has.
+    stage::Live2DMain* presenter = stage::Live2DMain::instance.Get().Get();
+    if (presenter == nullptr || presenter->Model() != nullptr) {
+        return;
+    }
+    const auto character = content::CharacterAsset::CurrentCharacter();
+    const std::string costume = stage::Live2DMain::ActiveLive2DCostume();
+    if (!character || costume.empty()) {
+        return;
+    }
+    Ref<stage::Live2DMain> shown(presenter);
+    auto show = [shown](const content::AssetBundle&) {
+        if (shown && shown->Model() == nullptr) {
+            shown->Init();
+        }
+    };
+    if (content::AssetBundleManager::IsBundleLoaded(costume)) {
+        show(nullptr);
+    } else {
+        content::AssetBundleManager::LoadAssetBundle(
+            costume, content::S3::GetLive2D(costume, character->characterID), show);
+    }
 }
 
 void AlarmMessageManager::ReleaseCovers() {

@@ -95,6 +95,8 @@ private:
     // Frees the screen from whatever covered it when the ring came: the input blocker, the
     // buttons' global switch and the back-key block.
     void ReleaseCovers();
+    // Builds the character once its costume is loaded, when the presenter has none yet.
+    static void EnsureCharacter();
     // Says a line of the group, then runs next; a group without lines, or a line that cannot be
     // said, runs next too, a frame later.
     void Say(const std::string& key, std::function<void()> next);

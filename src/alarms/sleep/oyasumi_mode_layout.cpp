@@ -41,7 +41,6 @@ ui::Text& Caption(SceneObject& canvas, std::string name) {
 
 void BuildOyasumiModeScene(Scene& scene) {
     SceneObject& canvas = ui::Screen("Canvas").Build(nullptr);
-    build::RoundedPanel(build::Fill(canvas, "Sky"), look::kNight, 0).raycastTarget = false;
     stage::BuildCharacterStage(canvas, {.zoomPan = false, .lookAt = false, .tap = false});
 
     SceneObject& touch = build::Fill(canvas, "TouchArea");
