@@ -71,6 +71,7 @@ void BM_RingToFirstSound(benchmark::State& state) {
 
     const device::SourceId music = media.wavPlayer.MusicSource();
     double worst = 0;
+    double first = 0;
     for (auto _ : state) {
         const auto ringAt = Clock::now();
         device.messages->Post({"AlarmReceiver", "OnAlarmReceive", R"({"alarmID":0,"remainingDuration":0})"});
@@ -85,6 +86,9 @@ void BM_RingToFirstSound(benchmark::State& state) {
         const double seconds = std::chrono::duration<double>(Clock::now() - ringAt).count();
         state.SetIterationTime(seconds);
         worst = std::max(worst, seconds);
+        if (first == 0) {
+            first = seconds;
+        }
         // Back to a quiet screen for the next ring.
         runtime.LoadScene("Empty");
         for (int k = 0; k < 3; ++k) {
@@ -92,6 +96,7 @@ void BM_RingToFirstSound(benchmark::State& state) {
         }
     }
     state.counters["worst_s"] = worst;
+    state.counters["first_s"] = first;
     state.counters["budget_s"] = 0.2;
 }
 BENCHMARK(BM_RingToFirstSound)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);

@@ -73,6 +73,8 @@ void AlarmMessageManager::OnCreate() {
         }
     });
     Step("saving the music volume", [] { Volume::SaveCurrentVolume(StreamType::STREAM_MUSIC); });
+    // The music starts with the screen itself, a frame before the ring's other steps.
+    StartMusic();
 }
 
 void AlarmMessageManager::OnUpdate() {
@@ -169,14 +171,7 @@ device::ClipHandle AlarmMessageManager::LoadAlarmMusic() {
 
 void AlarmMessageManager::Fire(const std::optional<AlarmInstance>& alarm) {
     phase_ = Phase::Ringing;
-    // The music first: nothing of the ring waits for the lines.
-    Step("starting the music", [&] {
-        bgm = LoadAlarmMusic();
-        if (bgm) {
-            voice::AndroidMediaPlayer::Instance().PlayBGM(
-                bgm, [] { voice::AndroidMediaPlayer::Instance().SetVolumeBGM(kMusicVolume); }, kMusicVolume);
-        }
-    });
+    StartMusic();
     Step("showing the character", [] { EnsureCharacter(); });
     Step("lifting the alarm stream", [] {
         if (Volume::GetVolume(StreamType::STREAM_ALARM) == 0) {
@@ -222,6 +217,20 @@ void AlarmMessageManager::EnsureCharacter() {
         content::AssetBundleManager::LoadAssetBundle(
             costume, content::S3::GetLive2D(costume, character->characterID), show);
     }
+}
+
+void AlarmMessageManager::StartMusic() {
+    if (musicStarted_) {
+        return;
+    }
+    musicStarted_ = true;
+    Step("starting the music", [&] {
+        bgm = LoadAlarmMusic();
+        if (bgm) {
+            voice::AndroidMediaPlayer::Instance().PlayBGM(
+                bgm, [] { voice::AndroidMediaPlayer::Instance().SetVolumeBGM(kMusicVolume); }, kMusicVolume);
+        }
+    });
 }
 
 void AlarmMessageManager::ReleaseCovers() {
