@@ -467,7 +467,8 @@ void Alarm_Settings::EditAlarm() {
         }
         if (Alarm_Instance* row = instanceReference.Get()) {
             row->alarmInstance = record;
-            row->SetUp(hour, minute, Alarm_List::GetSnoozeFormat(SnoozeMinutes()), repeatText());
+            row->SetUp(hour, minute, Alarm_List::GetSnoozeFormat(SnoozeMinutes()),
+                       Alarm_Repeater::GetRepeatText(record));
         }
         return;
     }

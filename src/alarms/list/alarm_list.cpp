@@ -120,6 +120,12 @@ void Alarm_Instance::OnClick() {
     // The alarm stays registered while it is edited: cancelling must leave it ringing.
 }
 
+void Alarm_LeverPress::OnPointerClick(ui::PointerEventData&) {
+    if (lever) {
+        lever->OnClick();
+    }
+}
+
 // ---- Alarm_AlarmLimitMessage
 
 void Alarm_AlarmLimitMessage::OnCreate() {

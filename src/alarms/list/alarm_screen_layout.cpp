@@ -36,7 +36,8 @@ constexpr float kRowHeight = 220;
 constexpr float kRowDigit = 130;
 constexpr float kDigitWidth = 78;
 constexpr float kEditorRowHeight = 130;
-constexpr float kWheelHeight = 420;
+constexpr float kWheelHeight = 380;
+constexpr float kBarButtonWidth = 320;
 constexpr float kWheelWidth = 260;
 constexpr Vec2 kBackSize{150, 120};
 constexpr Vec2 kSmallPanelSize{900, 760};
@@ -183,8 +184,10 @@ Template RowTemplate() {
             auto& element = root.AddComponent<ui::LayoutElement>();
             element.preferredHeight = kRowHeight;
             element.preferredWidth = kRowWidth;
-            auto& image = build::RoundedPanel(root, look::kPanel, look::kCorner);
-            auto& button = root.AddComponent<LarkButton>();
+            // The row's face takes the taps that miss the lever; the lever sits above it, apart.
+            SceneObject& face = build::Fill(root, "Face");
+            auto& image = build::RoundedPanel(face, look::kPanel, look::kCorner);
+            auto& button = face.AddComponent<LarkButton>();
             button.targetGraphic = Ref<ui::Graphic>(&image);
             auto& row = root.AddComponent<Alarm_Instance>();
             const float left = theme::kPadding + kDigitWidth / 2;
@@ -210,6 +213,7 @@ Template RowTemplate() {
             auto& knobImage = build::RoundedPanel(knob, kWhite, kLeverSize / 2);
             knobImage.raycastTarget = false;
             auto& toggle = lever.AddComponent<foundation::Switch>();
+            lever.AddComponent<Alarm_LeverPress>().lever = Ref<foundation::Switch>(&toggle);
             toggle.body = Ref<ui::Image>(&body);
             toggle.lever = Ref<ui::Image>(&knobImage);
             toggle.active = toggle.inactive = ui::Sprite::Rounded(kLeverSize / 2);
@@ -416,11 +420,17 @@ void BuildEditor(SceneObject& canvas, Alarm_Settings& editor) {
 
     SceneObject& bottom =
         build::Place(panel, "BottomBar", {0.5f, 0}, {0, kBottomBarHeight / 2}, {kWidth, kBottomBarHeight});
-    const float across = look::kButtonSize.x / 2 + look::kSpacing / 2;
+    const float across = kBarButtonWidth + look::kSpacing / 2;
     auto& save = build::TextButton(bottom, "Save", "alarm.editor.save", {0.5f, 0.5f}, {across, 0}, true);
     auto& cancel = build::TextButton(bottom, "Cancel", "common.cancel", {0.5f, 0.5f}, {-across, 0}, false);
+    auto& remove = build::TextButton(bottom, "Delete", "alarm.editor.delete", {0.5f, 0.5f}, {}, false);
+    for (LarkButton* button : {&save, &cancel, &remove}) {
+        ui::RectOf(button->Object()).sizeDelta = {kBarButtonWidth, look::kButtonSize.y};
+    }
     Bind(save, editor, [](Alarm_Settings& e) { e.OnClick_Save(); });
     Bind(cancel, editor, [](Alarm_Settings& e) { e.OnClick_Cancel(); });
+    Bind(remove, editor, [](Alarm_Settings& e) { e.OnClick_DeleteSelectedAlarmInstance(); });
+    editor.deleteButton = Ref<SceneObject>(&remove.Object());
 
     SceneObject& area = build::Place(panel, "Area", {0.5f, 0.5f}, {0, (kBottomBarHeight - kHeaderHeight) / 2},
                                      {kWidth, 1920 - kHeaderHeight - kBottomBarHeight});
@@ -467,13 +477,6 @@ void BuildEditor(SceneObject& canvas, Alarm_Settings& editor) {
             }
         });
     }
-    SceneObject& deleteRow = build::Place(content, "DeleteRow", {0.5f, 1}, {}, {kRowWidth, kEditorRowHeight});
-    auto& deleteElement = deleteRow.AddComponent<ui::LayoutElement>();
-    deleteElement.preferredHeight = kEditorRowHeight;
-    deleteElement.preferredWidth = kRowWidth;
-    auto& remove = build::TextButton(deleteRow, "Delete", "alarm.editor.delete", {0.5f, 0.5f}, {}, false);
-    Bind(remove, editor, [](Alarm_Settings& e) { e.OnClick_DeleteSelectedAlarmInstance(); });
-    editor.deleteButton = Ref<SceneObject>(&deleteRow);
 
     auto& resizer = area.AddComponent<Alarm_SettingResizer>();
     resizer.top = Ref<ui::RectTransform>(&ui::RectOf(header));
