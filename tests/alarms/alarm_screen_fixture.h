@@ -55,6 +55,9 @@ protected:
                                                  "key,Japanese,English\n");
         foundation::LocalizationMain::SetCurrentLanguage(language);
         screen::Install();
+        if (beforeScreen) {
+            beforeScreen();
+        }
         app->Engine().LoadScene("Alarm");
         app->Frames(3);
     }
@@ -76,6 +79,9 @@ protected:
         Editor().scrollerHours->SetValue(hour);
         Editor().scrollerMinutes->SetValue(minute);
     }
+
+    // Runs once the application stands, before the screen is built.
+    std::function<void()> beforeScreen;
 
     Alarm_Settings& Editor() { return *Alarm_Settings::Singleton(); }
     Alarm_List& List() { return *Alarm_List::Singleton(); }

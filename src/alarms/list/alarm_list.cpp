@@ -365,6 +365,10 @@ void Alarm_List::OnDestroy() {
             catalog->OnCatalogReady().Unsubscribe(catalogSubscription_);
         }
     }
+    // A screen built again (after a character switch) already fills the registries anew.
+    if (singleton.Get().Get() != this && singleton.Get()) {
+        return;
+    }
     for (const auto& [name, bundle] : LoadedAlarmBundles->Entries()) {
         if (content::AssetBundleManager::IsBundleLoaded(name)) {
             content::AssetBundleManager::Unload(name, true, false);
@@ -372,9 +376,7 @@ void Alarm_List::OnDestroy() {
     }
     LoadedAlarmBundles->Clear();
     LoadedVoiceSetsFromBundles->Clear();
-    if (singleton.Get().Get() == this) {
-        singleton = Ref<Alarm_List>();
-    }
+    singleton = Ref<Alarm_List>();
 }
 
 }  // namespace lark::alarms
