@@ -8,10 +8,13 @@
 #include "alarms/editor/alarm_volume.h"
 #include "alarms/list/alarm_list.h"
 #include "closet/selection/character_selection.h"
+#include "foundation/debug/debug.h"
+#include "foundation/localization/localization_main.h"
 #include "foundation/widgets/builders.h"
 #include "foundation/widgets/lark_button.h"
 #include "foundation/widgets/look.h"
 #include "foundation/widgets/number_scroller.h"
+#include "platform/core/text.h"
 #include "platform/scene/runtime.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/controls.h"
@@ -38,6 +41,7 @@ constexpr float kDigitWidth = 78;
 constexpr float kEditorRowHeight = 130;
 constexpr float kWheelHeight = 380;
 constexpr float kBarButtonWidth = 320;
+constexpr float kSlotMark = 16;
 constexpr float kWheelWidth = 260;
 constexpr Vec2 kBackSize{150, 120};
 constexpr Vec2 kSmallPanelSize{900, 760};
@@ -75,6 +79,7 @@ ui::Text& Text(SceneObject& parent, std::string name, Vec2 anchor, Vec2 offset, 
                                fontSize, alignment, colour);
     label.bestFit = true;
     label.minSize = look::kSmallText * 0.8f;
+    label.wrap = lark::text::Contains(label.text, "\n") || size.y > fontSize * 3;
     return label;
 }
 
@@ -455,7 +460,13 @@ void BuildEditor(SceneObject& canvas, Alarm_Settings& editor) {
         const std::string caption = fmt::format(fmt::runtime(T("alarm.editor.slot")), slot);
         auto& row = EditorRow(content, fmt::format("Slot{}", slot), caption, editor.alarmTxt[slot - 1]);
         if (slot >= 3) {
-            editor.alarmImg[slot - 3] = Ref<ui::Image>(row.Object().GetComponent<ui::Image>());
+            // The extra slots carry a small mark of their own.
+            SceneObject& mark =
+                build::Place(row.Object(), "Mark", {0, 0.5f}, {kSlotMark, 0}, {kSlotMark, kSlotMark});
+            auto& markImage = build::RoundedPanel(mark, look::kAccent, kSlotMark / 2);
+            markImage.raycastTarget = false;
+            editor.alarmImg[slot - 3] = Ref<ui::Image>(&markImage);
+            editor.alarmCheckImg[slot - 3] = Ref<ui::Image>(&markImage);
         }
         Bind(row, editor, [slot](Alarm_Settings& e) {
             switch (slot) {
@@ -494,6 +505,13 @@ void BuildEditor(SceneObject& canvas, Alarm_Settings& editor) {
 }  // namespace
 
 void BuildAlarmScene(Scene& scene) {
+    // The texts of the labels below, in the current language; without shipped texts the keys show.
+    try {
+        foundation::LocalizationMain::UseShippedTables();
+    } catch (const std::exception& error) {
+        foundation::Debug::LogWarning(std::string("BuildAlarmScene - no shipped texts | reason : ") +
+                                      error.what());
+    }
     SceneObject& canvas = build::OverlayCanvas(scene.CreateObject("Canvas"), 0);
     build::RoundedPanel(build::Fill(canvas, "Sky"), look::kNight, 0);
     SceneObject& screen = canvas.AddChild("AlarmScreen");
