@@ -37,7 +37,7 @@ constexpr float kBottomBarHeight = 220;
 constexpr float kRowWidth = 960;
 constexpr float kRowHeight = 220;
 constexpr float kRowDigit = 130;
-constexpr float kDigitWidth = 78;
+constexpr float kDigitWidth = 70;
 constexpr float kEditorRowHeight = 130;
 constexpr float kWheelHeight = 380;
 constexpr float kBarButtonWidth = 320;
@@ -93,7 +93,7 @@ LarkButton& EditorRow(SceneObject& parent, std::string name, const std::string& 
     auto& element = row.AddComponent<ui::LayoutElement>();
     element.preferredHeight = kEditorRowHeight;
     element.preferredWidth = kRowWidth;
-    Text(row, "Caption", {0, 0.5f}, {210, 0}, {360, kEditorRowHeight}, caption, look::kBodyText,
+    Text(row, "Caption", {0, 0.5f}, {222, 0}, {360, kEditorRowHeight}, caption, look::kBodyText,
          ui::TextAnchor::MiddleLeft);
     value = Ref<ui::Text>(&Text(row, "Value", {1, 0.5f}, {-300, 0}, {540, kEditorRowHeight}, "",
                                 look::kBodyText, ui::TextAnchor::MiddleRight, look::kQuietText));
@@ -182,53 +182,58 @@ foundation::NumberScroller& Wheel(SceneObject& parent, std::string name, Vec2 of
 // ---- Templates
 
 Template RowTemplate() {
-    return {
-        "AlarmRow", [](SceneObject& root) {
-            auto& rect = ui::RectOf(root);
-            rect.sizeDelta = {kRowWidth, kRowHeight};
-            auto& element = root.AddComponent<ui::LayoutElement>();
-            element.preferredHeight = kRowHeight;
-            element.preferredWidth = kRowWidth;
-            // The row's face takes the taps that miss the lever; the lever sits above it, apart.
-            SceneObject& face = build::Fill(root, "Face");
-            auto& image = build::RoundedPanel(face, look::kPanel, look::kCorner);
-            auto& button = face.AddComponent<LarkButton>();
-            button.targetGraphic = Ref<ui::Graphic>(&image);
-            auto& row = root.AddComponent<Alarm_Instance>();
-            const float left = theme::kPadding + kDigitWidth / 2;
-            for (int k = 0; k < 2; ++k) {
-                row.hour[k] = Ref<ui::Text>(&Text(root, fmt::format("Hour{}", k), {0, 0.5f},
-                                                  {left + kDigitWidth * k, 20}, {kDigitWidth, kRowDigit}, "",
-                                                  kRowDigit));
-                row.minute[k] = Ref<ui::Text>(&Text(root, fmt::format("Minute{}", k), {0, 0.5f},
-                                                    {left + kDigitWidth * (k + 2.5f), 20},
-                                                    {kDigitWidth, kRowDigit}, "", kRowDigit));
-            }
-            Text(root, "Colon", {0, 0.5f}, {left + kDigitWidth * 1.75f, 26}, {40, kRowDigit}, ":", kRowDigit);
-            row.smooze = Ref<ui::Text>(&Text(root, "Snooze", {0, 0.5f}, {left + 150, -72}, {380, 56}, "",
-                                             look::kSmallText, ui::TextAnchor::MiddleLeft, look::kQuietText));
-            row._repeat =
-                Ref<ui::Text>(&Text(root, "Repeat", {1, 0.5f}, {-330, 50}, {300, 80}, "", look::kSmallText,
-                                    ui::TextAnchor::MiddleRight, look::kQuietText));
-            SceneObject& lever = build::Place(root, "Switch", {1, 0.5f},
-                                              {-theme::kPadding - kSwitchSize.x / 2, -40}, kSwitchSize);
-            auto& body = build::RoundedPanel(lever, look::kSwitchOn, kSwitchSize.y / 2);
-            SceneObject& knob =
-                build::Place(lever, "Lever", {0.5f, 0.5f}, {kLeverTravel, 0}, {kLeverSize, kLeverSize});
-            auto& knobImage = build::RoundedPanel(knob, kWhite, kLeverSize / 2);
-            knobImage.raycastTarget = false;
-            auto& toggle = lever.AddComponent<foundation::Switch>();
-            lever.AddComponent<Alarm_LeverPress>().lever = Ref<foundation::Switch>(&toggle);
-            toggle.body = Ref<ui::Image>(&body);
-            toggle.lever = Ref<ui::Image>(&knobImage);
-            toggle.active = toggle.inactive = ui::Sprite::Rounded(kLeverSize / 2);
-            toggle.positionActive = {kLeverTravel, 0};
-            toggle.positionInActive = {-kLeverTravel, 0};
-            row.Switch = Ref<foundation::Switch>(&toggle);
-            row.blue = look::kAccent;
-            row.transparent = kLeverOff;
-            Bind(button, row, [](Alarm_Instance& r) { r.OnClick(); });
-        }};
+    return {"AlarmRow", [](SceneObject& root) {
+                auto& rect = ui::RectOf(root);
+                rect.sizeDelta = {kRowWidth, kRowHeight};
+                auto& element = root.AddComponent<ui::LayoutElement>();
+                element.preferredHeight = kRowHeight;
+                element.preferredWidth = kRowWidth;
+                // The row's face takes the taps that miss the lever; the lever sits above it, apart.
+                SceneObject& face = build::Fill(root, "Face");
+                auto& image = build::RoundedPanel(face, look::kPanel, look::kCorner);
+                auto& button = face.AddComponent<LarkButton>();
+                button.targetGraphic = Ref<ui::Graphic>(&image);
+                auto& row = root.AddComponent<Alarm_Instance>();
+                const float left = theme::kPadding + kDigitWidth / 2;
+                constexpr float kDigitsY = 24;
+                for (int k = 0; k < 2; ++k) {
+                    row.hour[k] = Ref<ui::Text>(&Text(root, fmt::format("Hour{}", k), {0, 0.5f},
+                                                      {left + kDigitWidth * k, kDigitsY},
+                                                      {kDigitWidth, kRowDigit}, "", kRowDigit));
+                    row.minute[k] = Ref<ui::Text>(&Text(root, fmt::format("Minute{}", k), {0, 0.5f},
+                                                        {left + kDigitWidth * (k + 2.5f), kDigitsY},
+                                                        {kDigitWidth, kRowDigit}, "", kRowDigit));
+                }
+                Text(root, "Colon", {0, 0.5f}, {left + kDigitWidth * 1.75f, kDigitsY + 6}, {40, kRowDigit},
+                     ":", kRowDigit);
+                row._repeat =
+                    Ref<ui::Text>(&Text(root, "Repeat", {0, 0.5f}, {theme::kPadding + 250, -68}, {500, 56},
+                                        "", look::kSmallText, ui::TextAnchor::MiddleLeft, look::kQuietText));
+                Text(root, "SnoozeCaption", {1, 0.5f}, {-theme::kPadding - 330, 58}, {200, 56},
+                     T("alarm.editor.snooze"), look::kSmallText, ui::TextAnchor::MiddleRight,
+                     look::kQuietText);
+                row.smooze =
+                    Ref<ui::Text>(&Text(root, "Snooze", {1, 0.5f}, {-theme::kPadding - 110, 58}, {220, 56},
+                                        "", look::kSmallText, ui::TextAnchor::MiddleRight, look::kQuietText));
+                SceneObject& lever = build::Place(root, "Switch", {1, 0.5f},
+                                                  {-theme::kPadding - kSwitchSize.x / 2, -40}, kSwitchSize);
+                auto& body = build::RoundedPanel(lever, look::kSwitchOn, kSwitchSize.y / 2);
+                SceneObject& knob =
+                    build::Place(lever, "Lever", {0.5f, 0.5f}, {kLeverTravel, 0}, {kLeverSize, kLeverSize});
+                auto& knobImage = build::RoundedPanel(knob, kWhite, kLeverSize / 2);
+                knobImage.raycastTarget = false;
+                auto& toggle = lever.AddComponent<foundation::Switch>();
+                lever.AddComponent<Alarm_LeverPress>().lever = Ref<foundation::Switch>(&toggle);
+                toggle.body = Ref<ui::Image>(&body);
+                toggle.lever = Ref<ui::Image>(&knobImage);
+                toggle.active = toggle.inactive = ui::Sprite::Rounded(kLeverSize / 2);
+                toggle.positionActive = {kLeverTravel, 0};
+                toggle.positionInActive = {-kLeverTravel, 0};
+                row.Switch = Ref<foundation::Switch>(&toggle);
+                row.blue = look::kAccent;
+                row.transparent = kLeverOff;
+                Bind(button, row, [](Alarm_Instance& r) { r.OnClick(); });
+            }};
 }
 
 Template VoiceSetRowTemplate() {
