@@ -2,6 +2,7 @@
 // cancelling and the levers store, and that the soonest ring of all switched-on alarms stays
 // registered after each of them.
 #include "alarm_screen_fixture.h"
+#include "alarms/permission/overlays_permission_dialog.h"
 
 namespace lark::alarms::testing {
 namespace {
@@ -235,6 +236,37 @@ TEST_F(AlarmScreenTest, TheSnoozePanelGivesItsMinutesAndLeavesNoBackKeyBehind) {
     app->Back();
     app->RunFor(1);
     EXPECT_FALSE(Editor().IsOpen());
+}
+
+}  // namespace
+}  // namespace lark::alarms::testing
+
+namespace lark::alarms::testing {
+namespace {
+
+// On Android 10 without the draw-over permission, saving and the levers ask first; whatever the
+// answer, the change is made and scheduled, since a silent alarm is worse than a hidden one.
+TEST_F(AlarmScreenTest, WithoutTheOverlayPermissionSavingAndTheLeversAskAndThenGoOn) {
+    device.activity.androidQ = true;
+    device.activity.canDrawOverlays = false;
+    GivenAlarmsAt({{7, 0}});
+    beforeScreen = [this] { app->Engine().Instantiate(OverlaysPermissionDialogTemplate()); };
+    OpenScreen();
+    TapAdd();
+    SetWheels(6, 0);
+    TapSave();
+    ASSERT_TRUE(OverlaysPermissionDialog::Instance()->IsOpen());
+    EXPECT_FALSE(Store::Load(1)) << "nothing is stored before the answer";
+    Tap("OverlaysPermissionDialog/Window/Panel/Later");
+    ASSERT_TRUE(Store::Load(1));
+    EXPECT_EQ(NextRing(), "2026-12-29 06:00:00");
+
+    TapLever(6, 0);
+    ASSERT_TRUE(OverlaysPermissionDialog::Instance()->IsOpen());
+    app->Back();
+    app->RunFor(1);
+    EXPECT_FALSE(Store::Load(1)->isActive);
+    EXPECT_EQ(NextRing(), "2026-12-29 07:00:00");
 }
 
 }  // namespace
