@@ -33,6 +33,7 @@ constexpr Vec2 kDateSize{760, 60};
 constexpr float kMenuHeaderHeight = 180;
 constexpr float kMenuFirstRow = -kMenuHeaderHeight;
 constexpr float kMenuRowStep = look::kMenuRowHeight + look::kMenuRowGap;
+constexpr int kMenuRows = 10;
 
 template <void (MenuManager::*Action)()>
 void Bind(foundation::LarkButton& button, MenuManager& menu) {
@@ -73,9 +74,10 @@ void BuildMenuPanel(SceneObject& root, MenuManager& menu, Home_ExclamationMark& 
     build::RoundedPanel(shade.Object(), theme::kShade, 0);
     Bind<&MenuManager::OnClickClose>(shade, menu);
 
-    const float height = 1920 - 2 * look::kEdgeMargin;
+    const float height = kMenuHeaderHeight + kMenuRows * kMenuRowStep + theme::kPadding;
     SceneObject& panel =
-        build::Place(overlay, "Panel", {1, 0.5f}, {-look::kEdgeMargin - look::kMenuWidth / 2, 0},
+        build::Place(overlay, "Panel", {1, 1},
+                     {-look::kEdgeMargin - look::kMenuWidth / 2, -look::kEdgeMargin - height / 2},
                      {look::kMenuWidth, height});
     build::RoundedPanel(panel, theme::kPanel, theme::kCorner);
     build::Label(
@@ -135,8 +137,7 @@ MenuManager& BuildHomeControls(SceneObject& canvas) {
     Bind<&MenuManager::OnClickSleep>(sleep, menu);
     menu.sleepButton = Ref<SceneObject>(&sleep.Object());
 
-    auto& open =
-        RoundIconButton(controls, "MenuButton", "settings", {1, 0}, {-kCorner, kCorner}, theme::kAccent);
+    auto& open = RoundIconButton(controls, "MenuButton", "menu", {1, 0}, {-kCorner, kCorner}, theme::kAccent);
     Bind<&MenuManager::OnClickMenu>(open, menu);
     menu.menuButton = Ref<SceneObject>(&open.Object());
     badges.menu = Ref<SceneObject>(&Badge(open.Object()));
