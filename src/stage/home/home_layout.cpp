@@ -28,8 +28,10 @@ namespace build = foundation::build;
 namespace theme = ui::theme;
 
 constexpr float kCorner = look::kEdgeMargin + look::kIconButton / 2;
-constexpr Vec2 kClockSize{760, 180};
-constexpr Vec2 kDateSize{760, 60};
+constexpr Vec2 kClockSize{560, 170};
+constexpr Vec2 kDateSize{560, 60};
+constexpr Vec2 kBackingSize{600, 250};
+constexpr float kBackingTop = -40 - kBackingSize.y / 2;
 constexpr float kMenuHeaderHeight = 180;
 constexpr float kMenuFirstRow = -kMenuHeaderHeight;
 constexpr float kMenuRowStep = look::kMenuRowHeight + look::kMenuRowGap;
@@ -53,12 +55,15 @@ void BuildBackground() {
 }
 
 void BuildClock(SceneObject& canvas) {
+    // A soft backing keeps the digits readable over any hair, costume or background.
+    SceneObject& backing = build::Place(canvas, "ClockBacking", {0.5f, 1}, {0, kBackingTop}, kBackingSize);
+    build::RoundedPanel(backing, theme::kNight.WithAlpha(0.45f), kBackingSize.y / 2).raycastTarget = false;
     SceneObject& clock = build::Place(canvas, "Clock", {0.5f, 1}, {0, HomeLayout::kClockTop}, kClockSize);
     auto& time = build::Label(clock, "", HomeLayout::kClockText);
     time.bold = true;
     time.raycastTarget = false;
     auto& date = build::Label(build::Place(canvas, "Date", {0.5f, 1}, {0, HomeLayout::kDateTop}, kDateSize),
-                              "", theme::kBodyText, ui::TextAnchor::MiddleCenter, theme::kQuietText);
+                              "", theme::kBodyText, ui::TextAnchor::MiddleCenter, theme::kText);
     date.raycastTarget = false;
     auto& component = clock.AddComponent<HomeClock>();
     component.time = Ref<ui::Text>(&time);
