@@ -20,6 +20,7 @@
 #include "stage/talk/talk_entry.h"
 #include "stage/tap/home_speak_part.h"
 #include "voice/greeting/voice_on_boot.h"
+#include "voice/playback/voice_speak.h"
 
 namespace lark::stage::home {
 namespace {
@@ -176,6 +177,12 @@ void BuildHomeScene(Scene&) {
     menu.TutorialObj = Ref<SceneObject>(&BuildTutorial(overlays).Object());
     menu.EnglishTutorialObj = Ref<SceneObject>(&BuildEnglishTutorial(overlays).Object());
 
+    // The character speaks through the one voice player of the run; the first home screen makes it.
+    if (voice::VoiceSpeak::Instance() == nullptr) {
+        SceneObject& voice = Runtime::Current().CreateObject("VoiceSpeak");
+        Runtime::Current().KeepAcrossLoads(voice);
+        voice.AddComponent<voice::VoiceSpeak>();
+    }
     Runtime::Current()
         .CreateObject(voice::VoiceOnBoot::VOICE_ON_BOOT_DESCRIPTION)
         .AddComponent<voice::VoiceOnBoot>();
