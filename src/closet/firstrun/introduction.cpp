@@ -13,6 +13,7 @@
 #include "settings/profile/user_setting.h"
 #include "stage/live2d/character_stage_layout.h"
 #include "stage/live2d/live2d_main.h"
+#include "stage/live2d/zoom_drag.h"
 #include "voice/lines/use_description_set.h"
 #include "voice/playback/speak_part_player.h"
 
@@ -166,6 +167,18 @@ void CharacterSelection_Introduction::ShowCharacter() {
                                 }},
                                canvas);
     Object().SetAsLastSibling();
+    StartRoutine(PlaceCharacter());
+}
+
+Routine CharacterSelection_Introduction::PlaceCharacter() {
+    // The stage frames the character as it starts; the introduction's placement comes after.
+    co_await NextFrame();
+    co_await NextFrame();
+    const auto character = content::CharacterAsset::CurrentCharacter();
+    if (character && stage::ZoomDrag::live2dCam() != nullptr) {
+        stage::ZoomDrag::SetCamPos(character->AlarmLive2DPosition());
+        stage::ZoomDrag::SetOrthoSize(character->AlarmLive2DOrthographicSizeValue());
+    }
 }
 
 void CharacterSelection_Introduction::Activate() {

@@ -78,6 +78,7 @@ protected:
 
 private:
     void OnGenerated(const std::string& text);
+    Routine PlaceCharacter();
     void OpenProfile();
     void UseDefaultProfile();
     std::uint64_t generatedListener_ = 0;

@@ -18,6 +18,7 @@ constexpr Vec2 kMiddle{0.5f, 0.5f};
 constexpr Vec2 kBoxOffset{0, 470};
 constexpr Vec2 kBoxSize{960, 400};
 constexpr Vec2 kQuestionSize{940, 760};
+constexpr Vec2 kQuestionOffset{0, -480};
 constexpr Vec2 kQuestionTextSize{820, 320};
 
 }  // namespace
@@ -47,6 +48,8 @@ CharacterSelection_Introduction& BuildIntroduction(SceneObject& canvas) {
     SceneObject& window = question.AddChild("Window");
     build::OverlayCanvas(window, look::kDialogLayer);
     SceneObject& frame = build::DialogFrame(window, "intro.profile.title", kQuestionSize);
+    // Low on the screen, clear of the character's face.
+    ui::RectOf(frame).anchoredPosition = kQuestionOffset;
     auto& message = build::Label(build::Place(frame, "Message", kMiddle, {0, 40}, kQuestionTextSize),
                                  ui::ResolveText("intro.profile.message"), look::kBodyText);
     message.bestFit = true;
