@@ -38,8 +38,11 @@ inline constexpr const char* kChangeYes =
     "CharacterSelection/ChangeCharacterConfirmationMessage/Window/Panel/Yes";
 inline constexpr const char* kChangeNo =
     "CharacterSelection/ChangeCharacterConfirmationMessage/Window/Panel/No";
-inline constexpr const char* kProfileLater = "Canvas/Introduction/ProfileQuestion/Window/Panel/Later";
-inline constexpr const char* kProfileEnter = "Canvas/Introduction/ProfileQuestion/Window/Panel/Enter";
+inline constexpr const char* kProfileLater =
+    "Canvas/LetUserDecideWhetherToInsertUserInformationOrNotMessage/Panel/No";
+inline constexpr const char* kProfileEnter =
+    "Canvas/LetUserDecideWhetherToInsertUserInformationOrNotMessage/Panel/Yes";
+inline constexpr const char* kProfilePanel = "Canvas/UserSetting";
 inline constexpr const char* kIntroductionPanel = "Canvas/Introduction/Panel";
 
 inline void PlainHome(Scene& scene) {

@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "foundation/debug/debug.h"
-#include "foundation/navigation/back_button.h"
 #include "foundation/navigation/scene_loader.h"
 #include "foundation/save_data/language_setting.h"
 #include "foundation/save_data/user_settings.h"
@@ -56,42 +55,6 @@ void SayLineOf(const std::string& situation, std::function<void()> onFinished) {
     voice::SpeakPartPlayer::Play(line, finish, [finish](voice::LineEnd) { finish(); });
 }
 
-// ---- The question.
-
-void FirstRunProfileQuestion::Open() {
-    Play("Open");
-    foundation::BackButton::Instance().Push(LARK_METHOD(this, FirstRunProfileQuestion, OnClickNo));
-}
-
-void FirstRunProfileQuestion::Close() {
-    Play("Close");
-    foundation::BackButton::Instance().PoppinParty(LARK_METHOD(this, FirstRunProfileQuestion, OnClickNo));
-}
-
-void FirstRunProfileQuestion::OnClickYes() {
-    if (foundation::SoundController* sound = foundation::SoundController::instance()) {
-        sound->PlaySE(foundation::SE::BUTTON_OK);
-    }
-    auto action = std::move(onClickYes);
-    onClickYes = nullptr;
-    onClickNo = nullptr;
-    if (action) {
-        action();
-    }
-}
-
-void FirstRunProfileQuestion::OnClickNo() {
-    if (foundation::SoundController* sound = foundation::SoundController::instance()) {
-        sound->PlaySE(foundation::SE::BUTTON_BACK);
-    }
-    auto action = std::move(onClickNo);
-    onClickYes = nullptr;
-    onClickNo = nullptr;
-    if (action) {
-        action();
-    }
-}
-
 // ---- The introduction.
 
 void CharacterSelection_Introduction::OnCreate() {
@@ -131,8 +94,7 @@ void CharacterSelection_Introduction::FromDownloadToIntroduction(bool) {
     if (intro == nullptr) {
         // Without the first-run scene there is no one to introduce; the home screen still opens.
         foundation::Debug::LogWarning("CharacterSelection_Introduction - the first-run scene is not loaded");
-        UserSettings::InitUserName();
-        UserSettings::InitDefaultBirthday();
+        settings::UserSetting::SetValueToDefault();
         UserSettings::SetLoginCount(UserSettings::LoginCount() + 1);
         if (foundation::SceneLoader* loader = foundation::SceneLoader::instance()) {
             loader->LoadScene(kHomeScene);
@@ -195,15 +157,21 @@ void CharacterSelection_Introduction::Deactivate() {
 
 void CharacterSelection_Introduction::ActivateTextQuestion() {
     if (!question) {
-        UseDefaultProfile();
-        GotoHomeScreen();
+        DeclineProfile();
         return;
     }
     Ref<CharacterSelection_Introduction> self(this);
-    Ref<FirstRunProfileQuestion> message = question;
+    using Question = settings::LetUserDecideWhetherToInsertUserInformationOrNotMessage;
+    Ref<Question> message = question;
     question->onBeforeOpen = [self] {
         if (self && self->dialogueBox) {
             self->dialogueBox->SetActive(false);
+        }
+    };
+    // Closing it any other way, by the back key, counts as "later", so that the first run goes on.
+    question->onAfterClose = [self] {
+        if (self) {
+            self->DeclineProfile();
         }
     };
     question->onClickYes = [self, message] {
@@ -237,9 +205,14 @@ void CharacterSelection_Introduction::ActivateTextQuestion() {
     });
 }
 
+void CharacterSelection_Introduction::DeclineProfile() {
+    UseDefaultProfile();
+    SetJapaneseSubtitles();
+    GotoHomeScreen();
+}
+
 void CharacterSelection_Introduction::UseDefaultProfile() {
-    UserSettings::InitUserName();
-    UserSettings::InitDefaultBirthday();
+    settings::UserSetting::SetValueToDefault();
 }
 
 void CharacterSelection_Introduction::OpenProfile() {
@@ -343,6 +316,20 @@ void CharacterSelection_Introduction::PlaySetteiAto(std::function<void()> onFini
         if (onFinished) {
             onFinished();
         }
+    });
+}
+
+void HandProfileToIntroduction() {
+    settings::UserSetting::SetFirstRunConfirmed([](const std::string& nameWithSuffix, const std::string& year,
+                                                   const std::string& month, const std::string& day) {
+        CharacterSelection_Introduction* intro = CharacterSelection_Introduction::instance();
+        if (intro == nullptr) {
+            return;
+        }
+        intro->ActivateCallUserName();
+        intro->Activate();
+        intro->SetUserName(nameWithSuffix);
+        intro->SetUserBirthday(year, month, day);
     });
 }
 

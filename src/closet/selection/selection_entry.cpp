@@ -2,6 +2,7 @@
 
 #include "alarms/store/alarm_store.h"
 #include "closet/firstrun/first_run_scene.h"
+#include "closet/firstrun/introduction.h"
 #include "closet/selection/selection_gallery.h"
 #include "content/neighbours.h"
 
@@ -16,6 +17,7 @@ void AddGalleryScenes(std::map<std::string, SceneBuilder>& scenes, bool english)
 }
 
 void Install() {
+    HandProfileToIntroduction();
     // A character switch reloads the new character's alarms and schedules them; the alarm screens
     // may have installed this already.
     if (!content::Neighbours().reloadAlarms) {

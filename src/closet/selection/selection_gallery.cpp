@@ -13,6 +13,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "settings/profile/user_setting.h"
 
 namespace lark::closet {
 namespace {
