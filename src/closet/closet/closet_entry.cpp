@@ -6,11 +6,14 @@
 #include "closet/closet/getsugaku_information.h"
 #include "closet/closet/previews.h"
 #include "closet/closet/selection.h"
+#include "content/dialogs/download_dialogs.h"
 #include "content/items/item_catalog.h"
 #include "content/neighbours.h"
 #include "foundation/commands/app_interface.h"
 #include "foundation/debug/debug.h"
+#include "foundation/localization/localization_main.h"
 #include "foundation/navigation/stack_scene_manager.h"
+#include "foundation/save_data/language_setting.h"
 #include "foundation/save_data/save_data.h"
 #include "platform/device/preferences.h"
 #include "platform/scene/runtime.h"
@@ -66,6 +69,9 @@ std::vector<std::string> Names(bool english, const char* japanese, const char* e
 template <class T>
 std::shared_ptr<T> Sample(content::ItemMaster::ItemType type, std::string id, std::string character,
                           std::vector<std::string> name, std::vector<std::string> description) {
+    if (auto known = std::dynamic_pointer_cast<T>(content::ItemCatalog::GetItemData(id))) {
+        return known;
+    }
     auto item = std::make_shared<T>();
     item->SetItemType(type);
     item->itemID = id;
@@ -90,14 +96,36 @@ voice::SpeakPartPtr SampleLine(const std::string& id, const std::string& text, c
     return line;
 }
 
+Routine CloseDownloadQuestion() {
+    constexpr int kFrames = 8;
+    for (int frame = 0; frame < kFrames; ++frame) {
+        if (auto* question = content::DownloadDialog::instance(); question && question->IsOpen()) {
+            question->Close();
+            co_return;
+        }
+        co_await NextFrame();
+    }
+}
+
+void UseLanguage(bool english) {
+    foundation::LocalizationMain::UseShippedTables();
+    foundation::SaveData::UserSettings::LanguageSetting::SetMenuHyouji(english ? 1 : 0);
+    foundation::LocalizationMain::SetCurrentLanguage(english ? foundation::LanguageType::English
+                                                             : foundation::LanguageType::Japanese);
+}
+
+// The page's panel opens over a list that is left empty; the open panel is what the page shows.
 SceneBuilder Page(bool english, std::function<void(ClosetManager&, bool)> open) {
     return [english, open](Scene&) {
+        UseLanguage(english);
         SceneObject& canvas = ui::Screen("Canvas").Build(nullptr);
         ClosetManager& manager = BuildCloset(canvas);
+        manager.isTeleportedFromOtherScene = true;
         Ref<ClosetManager> ref(&manager);
         auto& page = canvas.AddComponent<GalleryPanel>();
         page.open = [ref, open, english] {
             if (ref) {
+                ref->onFinishLoading();
                 open(*ref, english);
             }
         };
@@ -112,6 +140,20 @@ void AddScenes(std::map<std::string, SceneBuilder>& scenes) {
 
 void AddGalleryScenes(std::map<std::string, SceneBuilder>& scenes, bool english) {
     using Type = content::ItemMaster::ItemType;
+    // The closet as it opens, with its tiles in at once.
+    scenes[kClosetScene] = [english](Scene&) {
+        UseLanguage(english);
+        SceneObject& canvas = ui::Screen("Canvas").Build(nullptr);
+        ClosetManager& manager = BuildCloset(canvas);
+        manager.isTeleportedFromOtherScene = true;
+        Ref<ClosetManager> ref(&manager);
+        auto& page = canvas.AddComponent<GalleryPanel>();
+        page.open = [ref] {
+            if (ref) {
+                ref->InstantiateAllNow();
+            }
+        };
+    };
     scenes["ClosetChangeCostume"] = Page(english, [](ClosetManager& manager, bool) {
         ChangeCostume::selectedItemData = Sample<content::Costume>(
             Type::Live2D, "c001_id2_costume.pajama", "c001", {"ふわふわパジャマ", "Cosy pajamas"}, {"", ""});
@@ -135,9 +177,10 @@ void AddGalleryScenes(std::map<std::string, SceneBuilder>& scenes, bool english)
             manager.haikeiChangeConfirmation->nameTag->text =
                 HaikeiChangeConfirmation::selectedItemData.Get()->ItemName();
             manager.haikeiChangeConfirmation->SetPanelToChangeHaikei();
+            manager.haikeiChangeConfirmation->InitHaikei();
         }
     });
-    scenes["ClosetVoiceSet"] = Page(english, [](ClosetManager&, bool) {
+    scenes["ClosetVoiceSet"] = Page(english, [](ClosetManager& manager, bool) {
         auto set = Sample<content::VoiceSet>(
             Type::Alarm, "c001_id2_alarm.morning", "c001", {"ひのこの元気な朝", "Ember's bright mornings"},
             {"朝が楽しみになる、明るい目覚ましボイス。", "Bright wake-up lines that make mornings fun."});
@@ -149,6 +192,8 @@ void AddGalleryScenes(std::map<std::string, SceneBuilder>& scenes, bool english)
                        "Just five more minutes? Not on my watch!", "a")};
         VoiceSetInformation::SetSelectedItemData(set);
         ClosetManager::SetPanel(ClosetManager::PanelSwitch::VoiceSetInformation);
+        // The page shows the lines, not the voices' download question over them.
+        manager.StartRoutine(CloseDownloadQuestion());
     });
     scenes["ClosetMonthly"] = Page(english, [](ClosetManager&, bool) {
         auto set =
@@ -168,6 +213,7 @@ void AddGalleryScenes(std::map<std::string, SceneBuilder>& scenes, bool english)
                 panel->itemDescription->text = ui::ResolveText("closet.monthly.sample");
             }
             ClosetManager::SetPanel(ClosetManager::PanelSwitch::GetsugakuInformation);
+            panel->StartRoutine(CloseDownloadQuestion());
             if (!panel->contentHeaderList.empty() && panel->contentHeaderList.front()) {
                 panel->contentHeaderList.front()->OnClick();
             }

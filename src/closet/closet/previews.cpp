@@ -114,6 +114,7 @@ void CostumeDownloadConfirmation::OnDisable() {
 void CostumeDownloadConfirmation::ReleasePreview() {
     if (modelCostume) {
         modelCostume->picture = nullptr;
+        modelCostume->Object().SetActive(false);
     }
     preview_.reset();
 }
@@ -156,6 +157,7 @@ void CostumeDownloadConfirmation::OpenPanel() {
             ChangeCostume::ResizeCanvas(*self->preview_, ui::RectOf(self->modelCostume->Object()),
                                         ui::RectOf(self->Object()).Size(), OriginOffsets.Get());
             self->modelCostume->picture = Ref<Picture>(self->preview_.get());
+            self->modelCostume->Object().SetActive(true);
             self->OwnerRuntime().MarkChanged();
         },
         false, false);

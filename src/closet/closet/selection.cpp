@@ -440,6 +440,8 @@ void VoiceSetInformation::OpenPanel() {
     if (Title) {
         Title->SetActive(true);
     }
+    // The panel may have been made only now, after its item was chosen.
+    SetSelectedItemData(selectedItemData());
     if (Content) {
         Content->anchoredPosition = {};
     }
