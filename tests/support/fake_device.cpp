@@ -132,6 +132,7 @@ device::Device FakeDevice::Assemble() {
     device.alarmScheduler = alarmScheduler;
     device.wavPlayer = wavPlayer;
     device.userDictionary = userDictionary;
+    device.keyguard = keyguard;
     return device;
 }
 

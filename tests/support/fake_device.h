@@ -118,6 +118,7 @@ struct FakeDevice {
     device::TimeZone* timeZoneOverride = nullptr;
     device::WavPlayer* wavPlayer = nullptr;
     device::UserDictionary* userDictionary = nullptr;
+    device::Keyguard* keyguard = nullptr;
     // A device without sound at all: the runtime sees no audio service.
     bool withoutAudio = false;
 
