@@ -8,14 +8,12 @@
 #include "closet/closet/selection.h"
 #include "content/dialogs/download_dialogs.h"
 #include "content/items/item_catalog.h"
-#include "content/neighbours.h"
 #include "foundation/commands/app_interface.h"
 #include "foundation/debug/debug.h"
 #include "foundation/localization/localization_main.h"
 #include "foundation/navigation/stack_scene_manager.h"
 #include "foundation/save_data/language_setting.h"
 #include "foundation/save_data/save_data.h"
-#include "platform/device/preferences.h"
 #include "platform/scene/runtime.h"
 #include "platform/ui/widgets.h"
 #include "voice/lines/speak_part.h"
@@ -23,26 +21,6 @@
 namespace lark::closet::wardrobe {
 
 namespace {
-
-// The chosen background of a character, kept until the backgrounds of the home screen keep it.
-constexpr const char* kBackgroundKeyPrefix = "BACKGROUND_IMAGE_";
-
-content::HaikeiInfo StoredHaikeiInfo(const std::string& characterID) {
-    const std::string text = foundation::SaveData::Store().GetString(kBackgroundKeyPrefix + characterID);
-    if (text.empty()) {
-        return content::HaikeiInfo::Failed();
-    }
-    try {
-        return FromJsonText<content::HaikeiInfo>(text);
-    } catch (const std::exception& error) {
-        foundation::Debug::LogWarning("Closet.StoredHaikeiInfo - " + std::string(error.what()));
-        return content::HaikeiInfo::Failed();
-    }
-}
-
-void StoreHaikeiInfo(const std::string& characterID, const content::HaikeiInfo& info) {
-    foundation::SaveData::Store().SetString(kBackgroundKeyPrefix + characterID, ToJsonText(info));
-}
 
 // A gallery page: the closet with one of its panels open over sample items.
 class GalleryPanel : public Component {
@@ -266,14 +244,6 @@ void Install() {
         return ids;
     };
     foundation::AppInterface::InstallScreens(screens);
-    // The background choice is kept under its own key until the home screen's backgrounds take
-    // it over; whichever installs first keeps it.
-    if (!content::Neighbours().currentHaikeiInfo || !content::Neighbours().setHaikeiInfo) {
-        content::ContentNeighbours services;
-        services.currentHaikeiInfo = StoredHaikeiInfo;
-        services.setHaikeiInfo = StoreHaikeiInfo;
-        content::InstallNeighbours(services);
-    }
 }
 
 }  // namespace lark::closet::wardrobe
