@@ -129,6 +129,31 @@ public:
                                          const std::string& asset) const override {
         return AssetBundleManager::GetAsset(bundleName, asset, assets::AssetType::Text);
     }
+
+    void VoiceBundleOffer(const std::string& bundleName, const std::string& characterID,
+                          std::function<void(std::int64_t, bool)> done) override {
+        auto& downloads = content::DownloadManager::Instance();
+        const std::string url = content::S3::GetVoiceData(bundleName, characterID);
+        downloads.GetDownloadFileSize(url, [url, done](std::int64_t size) {
+            content::DownloadManager::Instance().DownloadAssetBundleInfo(
+                url, [size, done](content::AssetBundleInfo info) { done(size, !info.IsEmpty()); });
+        });
+    }
+
+    void DownloadVoiceBundle(const std::string& bundleName, const std::string& characterID,
+                             Done done) override {
+        content::DownloadManager::Instance().DownloadAssetBundleInfo(
+            content::S3::GetVoiceData(bundleName, characterID), [done](content::AssetBundleInfo info) {
+                if (info.IsEmpty()) {
+                    done(false);
+                    return;
+                }
+                content::DownloadManager::Instance().DownloadAssetBundle(
+                    std::move(info),
+                    [done](content::DownloadAssetBundleCallback result) { done(result.isSuccessful); }, true,
+                    false);
+            });
+    }
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 //
 // Every wait is bounded: a bundle that never arrives ends the load unfinished, and the next start
 // tries again. A character without a monthly voice set, or without filtered words, still talks.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -64,6 +65,18 @@ public:
     virtual bool IsUpdateChecking() const = 0;
     virtual std::optional<std::string> TextAsset(const std::string& bundleName,
                                                  const std::string& asset) const = 0;
+
+    // Before the monthly voice bundle is offered for download: its size in bytes (-1 when unknown)
+    // and whether its record was found. Nothing is known without a server.
+    virtual void VoiceBundleOffer(const std::string& bundleName, const std::string& characterID,
+                                  std::function<void(std::int64_t size, bool recordFound)> done) {
+        done(-1, false);
+    }
+    // Downloads the voice bundle with the progress window and loads it.
+    virtual void DownloadVoiceBundle(const std::string& bundleName, const std::string& characterID,
+                                     Done done) {
+        done(false);
+    }
 };
 
 // The source backed by the bundle manager, the item catalogue and the line catalogue.
@@ -78,6 +91,7 @@ public:
 
     // Must be set before the first start.
     void SetSource(std::shared_ptr<TalkContentSource> source) { source_ = std::move(source); }
+    const std::shared_ptr<TalkContentSource>& Source() const { return source_; }
 
     // Starts a load unless one runs; true when it started one.
     bool LoadResourcesToMemory();

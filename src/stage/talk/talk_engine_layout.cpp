@@ -1,0 +1,122 @@
+#include "stage/talk/talk_engine_layout.h"
+
+#include "foundation/widgets/lark_button.h"
+#include "platform/assets/resources.h"
+#include "platform/scene/runtime.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/node.h"
+#include "platform/ui/text.h"
+#include "platform/ui/theme.h"
+#include "platform/ui/widgets.h"
+#include "stage/speech/speech_recognizer_raycast_blocker.h"
+#include "stage/talk/talk_manager2.h"
+
+namespace lark::stage {
+
+namespace theme = ui::theme;
+using namespace TalkEngineLayout;
+
+namespace {
+
+constexpr Colour kPulse = Colour::Rgba8(0xF7, 0x44, 0x71, 0x60);
+
+ui::Sprite Icon(const char* name) {
+    Ref<Picture> picture = assets::Resources::Of(Engine()).LoadPicture(name);
+    return picture ? ui::Sprite::Of(*picture) : ui::Sprite::Rounded(kIconSize / 2);
+}
+
+SceneObject& Box(SceneObject& parent, const std::string& name, ui::Anchor anchor, Vec2 offset, Vec2 size) {
+    SceneObject& object = parent.AddChild(name);
+    ui::RectTransform& rect = ui::RectOf(object);
+    ui::Place(rect, anchor, offset);
+    rect.sizeDelta = size;
+    return object;
+}
+
+ui::Image& Fill(SceneObject& object, Colour colour, float corner) {
+    auto& image = object.AddComponent<ui::Image>();
+    image.sprite = ui::Sprite::Rounded(corner);
+    image.colour = colour;
+    image.raycastTarget = false;
+    return image;
+}
+
+ui::Text& Words(SceneObject& parent, const std::string& text, float size) {
+    SceneObject& object = parent.AddChild("Text");
+    ui::RectTransform& rect = ui::RectOf(object);
+    rect.anchorMin = {0, 0};
+    rect.anchorMax = {1, 1};
+    rect.sizeDelta = {-2 * theme::kPadding, 0};
+    auto& label = object.AddComponent<ui::Text>();
+    label.text = text;
+    label.fontSize = size;
+    label.colour = theme::kText;
+    label.alignment = ui::TextAnchor::MiddleCenter;
+    label.bestFit = true;
+    label.minSize = theme::kSmallText;
+    return label;
+}
+
+}  // namespace
+
+TalkManager2& BuildTalkControls(SceneObject& homeCanvas) {
+    SceneObject& root = homeCanvas.AddChild("TalkEngine");
+    ui::RectTransform& frame = ui::RectOf(root);
+    frame.anchorMin = {0, 0};
+    frame.anchorMax = {1, 1};
+    frame.sizeDelta = {0, 0};
+
+    SceneObject& utterance = Box(root, "UserSpeech", ui::Anchor::Bottom, {0, kUtteranceLift},
+                                 {theme::kBubbleWidth, kUtteranceHeight});
+    Fill(utterance, theme::kNight, theme::kCorner);
+    ui::Text& heard = Words(utterance, "", theme::kBodyText);
+    utterance.SetActive(false);
+
+    SceneObject& hint =
+        Box(root, "UserSentence", ui::Anchor::Bottom, {0, kNoteLift}, {kNoteWidth, kNoteHeight});
+    Fill(hint, theme::kPanel, theme::kCorner);
+    Words(hint, ui::ResolveText("talk.hint"), theme::kSmallText);
+    hint.SetActive(false);
+
+    SceneObject& analysing =
+        Box(root, "Anarizing", ui::Anchor::Bottom, {0, kNoteLift}, {kNoteWidth, kNoteHeight});
+    Fill(analysing, theme::kPanel, theme::kCorner);
+    Words(analysing, ui::ResolveText("talk.analysing"), theme::kSmallText);
+    analysing.SetActive(false);
+
+    const Vec2 button{kButtonSize, kButtonSize};
+    SceneObject& pulse = Box(root, "MicPulse", ui::Anchor::Bottom, {0, kButtonLift}, button);
+    Fill(pulse, kPulse, kButtonSize / 2);
+
+    SceneObject& mic = Box(root, "MicButton", ui::Anchor::Bottom, {0, kButtonLift}, button);
+    auto& face = mic.AddComponent<ui::Image>();
+    face.sprite = ui::Sprite::Rounded(kButtonSize / 2);
+    face.colour = theme::kAccent;
+    auto& press = mic.AddComponent<foundation::LarkButton>();
+    SceneObject& icon = Box(mic, "Icon", ui::Anchor::Centre, {}, {kIconSize, kIconSize});
+    auto& glyph = icon.AddComponent<ui::Image>();
+    glyph.raycastTarget = false;
+    glyph.preserveAspect = true;
+
+    auto& engine = root.AddComponent<TalkManager2>();
+    engine.userSpeechText = Ref<ui::Text>(&heard);
+    engine.UserSpeechParent = &utterance;
+    engine.mic = Ref<ui::RectTransform>(&ui::RectOf(pulse));
+    engine.Off = Icon("Images/ui/mic");
+    engine.On = Icon("Images/ui/mic_on");
+    glyph.sprite = engine.Off;
+    engine.img = Ref<ui::Image>(&glyph);
+    engine.Anarizing = Ref<SceneObject>(&analysing);
+    engine.UserSentence = Ref<SceneObject>(&hint);
+    press.onClick.Subscribe([ref = Ref<TalkManager2>(&engine)] {
+        if (ref) {
+            ref->OnClick();
+        }
+    });
+
+    auto& blocker = root.AddComponent<SpeechRecognizerRaycastBlocker>();
+    blocker.talkmanager = Ref<TalkManager2>(&engine);
+    return engine;
+}
+
+}  // namespace lark::stage
