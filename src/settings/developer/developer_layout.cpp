@@ -80,7 +80,7 @@ Template TextOverlay(const char* name, Vec2 anchor, Vec2 offset, Vec2 size) {
 Template FpsOverlay() {
     return {"FPSDebugger", [](SceneObject& root) {
                 ui::Text* text = nullptr;
-                OverlayFrame(root, {1, 1}, {-230, -520}, {440, 700}, text);
+                OverlayFrame(root, {1, 1}, {-330, -760}, {640, 720}, text);
                 text->fontSize = text->maxSize = 26;
                 root.AddComponent<FPSDebugger>().fpsui = Ref<ui::Text>(text);
             }};
