@@ -1,20 +1,47 @@
 #include "voice/voice_services.h"
 
 #include "content/neighbours.h"
+#include "platform/assets/resources.h"
+#include "platform/core/json.h"
 #include "platform/core/log.h"
+#include "platform/scene/runtime.h"
 #include "voice/greeting/voice_on_boot.h"
+#include "voice/lines/speak_part.h"
 #include "voice/lines/use_description_set.h"
+#include "voice/playback/speak_part_player.h"
 #include "voice/speech/text_to_speech.h"
 #include "voice/speech/tts_data_downloader.h"
 #include "voice/tags/replace_voice.h"
 #include "voice/tags/tag_replace.h"
 
 namespace lark::voice {
+namespace {
+
+// A line shipped among the application's resources, as the packer writes it; a record that does
+// not parse counts as missing.
+SpeakPartPtr LoadShippedLine(const std::string& path) {
+    if (!Runtime::Exists()) {
+        return nullptr;
+    }
+    const auto text = assets::Resources::Of(Engine()).LoadText(path);
+    if (!text) {
+        return nullptr;
+    }
+    try {
+        return SpeakPart::FromJson(ParseJson(*text));
+    } catch (const std::exception& error) {
+        log::Error("the shipped line {} does not parse: {}", path, error.what());
+        return nullptr;
+    }
+}
+
+}  // namespace
 
 void InstallVoiceServices(const std::string& speechDataPassword) {
     TextToSpeech::ZIP_PASSWORD = speechDataPassword;
     LarkTagReplace::InitializeMe();
     ReplaceVoice::loader = LoadShippedReplaceWords;
+    SpeakPartPlayer::SetShippedLines(LoadShippedLine);
 }
 
 void InstallContentServices() {

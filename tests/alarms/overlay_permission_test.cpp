@@ -2,6 +2,7 @@
 // screen; elsewhere never shown.
 #include "alarm_fixture.h"
 #include "alarms/permission/overlays_permission_dialog.h"
+#include "content/dialogs/download_dialogs.h"
 #include "foundation/navigation/back_button.h"
 #include "settings/news/news_dialog.h"
 #include "stage/talk/talk_manager2.h"
@@ -78,6 +79,11 @@ TEST_F(OverlayPermission, TheHomeScreenAsksOnceWhenItHasSettled) {
     app->RunFor(1);
     ASSERT_TRUE(Shown());
     EXPECT_TRUE(device.preferences.HasKey(OverlaysPermissionDialog::ANDROID_10_HOME_SCREEN_PERMISSION));
+    // The home screen's content update offers this empty device its bundles; it is declined first.
+    if (auto* offer = content::DownloadAssetBundleDialog::Instance()) {
+        offer->OnNO();
+        app->RunFor(0.5);
+    }
     app->Tap("OverlaysPermissionDialog/Window/Panel/Later");
     app->RunFor(0.5);
     EXPECT_FALSE(OverlaysPermissionDialog::willThisPermissionShow());

@@ -120,6 +120,8 @@ TEST_F(PackRefusals, RefusesBadContentNamingTheFileAndTheFault) {
         {"a recorded word whose file could leave its folder", "speech/replace_words.json",
          "\"rw_name_kurogane_up\"", "\"../rw_name_kurogane_up\"", "speech/replace_words.json",
          "needs a plain upTalkFileName"},
+        {"a keyword answer that is no built-in line", "talk/keywords.json", "\"1402\"", "\"1499\"",
+         "talk/keywords.json", "which is no built-in line"},
         {"two recorded words in one file", "speech/replace_words.json", "\"rw_okaeri\"", "\"rw_ohayou\"",
          "speech/replace_words.json", "duplicate file name 'rw_ohayou'"},
     };

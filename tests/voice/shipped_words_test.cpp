@@ -111,5 +111,30 @@ TEST_F(ShippedWords, AMissingOrBrokenListGivesNoWords) {
     EXPECT_TRUE(LoadShippedReplaceWords("Assets/larkalarmmanager/CharacterMedia/default/Audio").empty());
 }
 
+// Lines said by id lie among the shipped resources in the packer's record form.
+TEST_F(ShippedWords, ALineShippedInsideTheApplicationIsSaidByItsId) {
+    const auto lines = folder / "shipped" / "resources" / "C001" / "SpeakParts";
+    std::filesystem::create_directories(lines);
+    std::ofstream(lines / "1001.json") << R"({"id":"1001","inAppID":"voice_bundle","characterID":"c001",
+        "continueSpeakPart":null,"text":"やあ","localizeText":"Hi","phrazeList":[{"type":1,"tag":"",
+        "text":"やあ","phonetictext":"","localizetext":"Hi","clipName":"hello","details":[]}],
+        "faceId":"","motionId":"","_useDescription":"","_targetCostumeIDArray":[],"isSkipOhayou":false})";
+    std::ofstream(lines / "1002.json") << "{ not a record";
+
+    for (const char* id : {"1001", "1002", "9999", "../1001"}) {
+        SCOPED_TRACE(id);
+        ends.clear();
+        SpeakPartPlayer::Play(std::string(id), nullptr, [this](LineEnd end) { ends.push_back(end); });
+        const auto played = PlayedClips(1.5);
+        if (std::string(id) == "1001") {
+            EXPECT_EQ(played, std::vector<std::string>{"hello"});
+            EXPECT_EQ(ends, std::vector<LineEnd>{LineEnd::Completed});
+        } else {
+            EXPECT_TRUE(played.empty());
+            EXPECT_EQ(ends, std::vector<LineEnd>{LineEnd::Missing});
+        }
+    }
+}
+
 }  // namespace
 }  // namespace lark::voice::testing

@@ -219,11 +219,12 @@ LineFile ParseLineFile(const std::filesystem::path& path, const std::string& tex
             static const std::map<std::string, LineFileKind> kKinds = {{"bundle", LineFileKind::Voice},
                                                                        {"costume", LineFileKind::Costume},
                                                                        {"alarmset", LineFileKind::AlarmSet},
-                                                                       {"monthly", LineFileKind::Monthly}};
+                                                                       {"monthly", LineFileKind::Monthly},
+                                                                       {"builtin", LineFileKind::Builtin}};
             if (words.size() != 2 || !kKinds.contains(words[0])) {
                 fault(
-                    "the file must begin with 'bundle NAME', 'costume ITEM', 'alarmset ITEM' or 'monthly "
-                    "ITEM'");
+                    "the file must begin with 'bundle NAME', 'costume ITEM', 'alarmset ITEM', 'monthly "
+                    "ITEM' or 'builtin NAME'");
                 return file;
             }
             file.kind = kKinds.at(words[0]);

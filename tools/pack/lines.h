@@ -53,7 +53,8 @@ struct LineSource {
     const std::string& English() const { return english; }
 };
 
-enum class LineFileKind { Voice, Costume, AlarmSet, Monthly };
+// Builtin: lines shipped inside the application and said by id, with their clips in a voice bundle.
+enum class LineFileKind { Voice, Costume, AlarmSet, Monthly, Builtin };
 
 struct LineFile {
     std::filesystem::path path;

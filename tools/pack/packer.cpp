@@ -36,6 +36,8 @@ constexpr std::string_view kPlatform = "Android";
 constexpr std::string_view kDictionaryArchive = "jaJP_langDicGx_n40c_R2.dicL";
 constexpr std::string_view kRecordDate = "2026/12/01 0:00:00";
 constexpr std::string_view kAlarmTune = "B_02_アラーム";
+// Lines said by id (the keyword responder, a developer aid) lie here among the shipped resources.
+constexpr std::string_view kBuiltinLineFolder = "C001/SpeakParts/";
 // The voice folder of the character "default", where the application looks for recorded words.
 constexpr std::string_view kReplaceFolder =
     "shipped/resources/ReplaceData/Assets/larkalarmmanager/CharacterMedia/default/Audio/";
@@ -156,6 +158,7 @@ public:
             return r_;
         }
         BuildCharacters();
+        BuildKeywords();
         BuildItems();
         BuildCatalogues();
         BuildSpeechArchives();
@@ -915,7 +918,7 @@ private:
             Say("lines of " + c.id);
             std::map<std::string, std::vector<const LineFile*>> voiceFiles;
             for (const auto& file : c.files) {
-                if (file.kind == LineFileKind::Voice) {
+                if (file.kind == LineFileKind::Voice || file.kind == LineFileKind::Builtin) {
                     voiceFiles[file.target].push_back(&file);
                 }
             }
@@ -928,6 +931,10 @@ private:
                 auto& script = NewBundle(ScriptName(target), "ScriptData", shipped);
                 std::set<std::string> added;
                 for (const auto* file : files) {
+                    if (file->kind == LineFileKind::Builtin) {
+                        BuildBuiltinLines(c, *file, voice, shipped, added);
+                        continue;
+                    }
                     Json list = {{"speakParts", Json::array()}};
                     for (const auto& line : file->lines) {
                         if (!line.situation.empty()) {
@@ -951,6 +958,56 @@ private:
                 }
             }
         }
+    }
+
+    // Lines said by id from the application's own resources, under the first character's folder;
+    // their clips travel in the character's shipped voice bundle.
+    void BuildBuiltinLines(const Character& c, const LineFile& file, Bundle& voice, bool shipped,
+                           std::set<std::string>& added) {
+        const std::string shown = Shown(file.path);
+        if (!shipped) {
+            Fail(shown, "built-in lines need a voice bundle that ships with the application ('" +
+                            file.target + "' does not)");
+            return;
+        }
+        for (const auto& line : file.lines) {
+            AddClips(voice, c, line, added);
+            Put("shipped/resources/" + std::string(kBuiltinLineFolder) + line.id + ".json",
+                LineRecord(c, line, file.target).dump());
+        }
+    }
+
+    // The keyword responder's vocabulary: each answer must be a built-in line.
+    void BuildKeywords() {
+        const fs::path path = o_.assets / "talk" / "keywords.json";
+        auto vocabulary = ReadJson(path);
+        if (!vocabulary) {
+            return;
+        }
+        std::set<std::string> builtin;
+        for (const auto& c : characters_) {
+            for (const auto& file : c.files) {
+                if (file.kind == LineFileKind::Builtin) {
+                    for (const auto& line : file.lines) {
+                        builtin.insert(line.id);
+                    }
+                }
+            }
+        }
+        std::set<std::string> triggers;
+        for (const auto& entry : vocabulary->value("vocabularies", Json::array())) {
+            const std::string trigger = entry.value("Trigger", "");
+            if (!triggers.insert(trigger).second) {
+                Fail(Shown(path), "duplicate id: the trigger '" + trigger + "'");
+            }
+            for (const auto& id : entry.value("SpeakPartIDs", Json::array())) {
+                if (!id.is_string() || !builtin.contains(id.get<std::string>())) {
+                    Fail(Shown(path), "the trigger '" + trigger + "' answers with " + id.dump() +
+                                          ", which is no built-in line");
+                }
+            }
+        }
+        Put("shipped/resources/Talk/keywords.json", vocabulary->dump());
     }
 
     Json TalkData() const {

@@ -1,13 +1,88 @@
 #include "settings/news/news_entry.h"
 
+#include "foundation/commands/app_interface.h"
+#include "foundation/dialogs/common_dialogs.h"
+#include "foundation/dialogs/common_dialogs_layout.h"
+#include "foundation/widgets/builders.h"
+#include "foundation/widgets/look.h"
+#include "platform/scene/runtime.h"
+#include "settings/developer/developer_entry.h"
+#include "settings/news/news_dialog.h"
+#include "settings/news/news_layout.h"
+#include "settings/news/notice_contents.h"
+#include "settings/news/notification_panel.h"
+#include "stage/live2d/zoom_drag.h"
+
 namespace lark::settings::news {
 
-void AddScenes(std::map<std::string, SceneBuilder>&) {}
+namespace {
 
-void AddGalleryScenes(std::map<std::string, SceneBuilder>&, bool) {}
+constexpr const char* kDialogPlace = "NewsDialogPlace";
 
-void Install() {}
+NotificationPanel* ShownPanel() {
+    NotificationPanel* panel = NotificationPanel::instance();
+    return panel != nullptr && panel->Object().ActiveInHierarchy() ? panel : nullptr;
+}
 
-void BuildHomePanels(SceneObject&) {}
+// Leaves the unread-news dialog, hidden and silent, across the scene that a command opens.
+void KeepDialogAside() {
+    NewsDialog* dialog = NewsDialog::Find();
+    if (dialog == nullptr) {
+        return;
+    }
+    NewsDialog::StopPlayer();
+    SceneObject& object = dialog->Object();
+    object.SetParent(nullptr);
+    Engine().KeepAcrossLoads(object);
+    object.SetActive(false);
+}
+
+}  // namespace
+
+void AddScenes(std::map<std::string, SceneBuilder>& scenes) {
+    developer::AddScenes(scenes);
+}
+
+void Install() {
+    foundation::AppInterface::Screens screens;
+    screens.newsPanelShown = [] { return ShownPanel() != nullptr; };
+    screens.newsPanelBlocksInput = [] {
+        NotificationPanel* panel = NotificationPanel::instance();
+        return panel != nullptr && panel->BlocksInput();
+    };
+    screens.closeNewsPanel = [] {
+        if (NotificationPanel* panel = NotificationPanel::instance()) {
+            panel->Close(false);
+        }
+    };
+    screens.closeNewsDialog = [] {
+        NewsDialog* dialog = NewsDialog::Find();
+        if (dialog == nullptr) {
+            return false;
+        }
+        dialog->Close();
+        return true;
+    };
+    screens.showNewsFromCache = [] {
+        if (NotificationPanel* panel = NotificationPanel::instance()) {
+            panel->ShowCache();
+        }
+    };
+    screens.newsFillingFromCache = [] { return NotificationList::isFromCache.Get(); };
+    screens.homeNewsClose = KeepDialogAside;
+    foundation::AppInterface::InstallScreens(screens);
+    developer::Install();
+}
+
+void BuildHomePanels(SceneObject& homeCanvas) {
+    BuildNewsPanel(homeCanvas);
+    foundation::build::Fill(homeCanvas, kDialogPlace);
+    if (NewsNetWorkError::Find() == nullptr) {
+        Engine().Instantiate(NewsNetWorkErrorTemplate());
+    }
+    if (Engine().FindObjectOfType<foundation::LoadingPanel>(true) == nullptr) {
+        Engine().Instantiate(foundation::LoadingPanelTemplate());
+    }
+}
 
 }  // namespace lark::settings::news

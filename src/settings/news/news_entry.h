@@ -17,5 +17,7 @@ void Install();
 // Makes the news panel and the place of the unread-news dialog, hidden, under the home screen's
 // canvas.
 void BuildHomePanels(SceneObject& homeCanvas);
+// A gallery page's builder that first switches the texts to the page's language.
+SceneBuilder Localised(bool english, SceneBuilder builder);
 
 }  // namespace lark::settings::news

@@ -12,4 +12,8 @@ void UserSetting::Open() {}
 
 void UserSetting::OnClick_BackButton() {}
 
+bool UserSetting::OpenFromFirstInitializationScreen() {
+    return false;
+}
+
 }  // namespace lark::settings

@@ -12,6 +12,9 @@ public:
 
     void Open();
     void OnClick_BackButton();
+    // Opens the panel in its first-run mode, whose OK hands the profile to the introduction;
+    // false when there is no panel to open.
+    static bool OpenFromFirstInitializationScreen();
 };
 
 }  // namespace lark::settings

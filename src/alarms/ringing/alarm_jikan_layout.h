@@ -1,0 +1,21 @@
+#pragma once
+// The ringing screen as it is laid out: the character at its alarm framing, the clock, the speech
+// bubble and, once the ring has started, the wake-up and snooze buttons above everything else.
+#include "platform/scene/scene.h"
+
+namespace lark::alarms {
+
+struct AlarmJikanLayout {
+    // Above every overlay (the input blocker, the download window, a screen switch's cover), so
+    // that a ring can always be answered.
+    static constexpr int kSortingOrder = 120;
+    static constexpr float kClockText = 180;
+    static constexpr float kClockTop = -170;
+    static constexpr float kBubbleTop = -380;
+    static constexpr float kButtonsBottom = 230;
+    static constexpr float kButtonSpread = 250;
+};
+
+void BuildAlarmJikanScene(Scene& scene);
+
+}  // namespace lark::alarms

@@ -1,0 +1,67 @@
+#include "settings/developer/developer_entry.h"
+
+#include "foundation/widgets/builders.h"
+#include "foundation/widgets/look.h"
+#include "platform/scene/runtime.h"
+#include "settings/developer/developer_layout.h"
+#include "settings/developer/developer_tools.h"
+
+namespace lark::settings::developer {
+
+namespace {
+
+void MakeMenu() {
+    if (!IsDevelopmentBuild() || DebuggerController::instance.Get()) {
+        return;
+    }
+    Engine().Instantiate(DeveloperMenuTemplate());
+}
+
+// Runs once the scene has started, so that the menu has made itself.
+class AfterStart final : public Component {
+public:
+    std::function<void()> action;
+
+protected:
+    void OnStart() override {
+        if (action) {
+            action();
+        }
+    }
+};
+
+void MenuPage(Scene& scene, bool controls) {
+    SceneObject& canvas = foundation::build::OverlayCanvas(scene.CreateObject("Canvas"), 0);
+    foundation::build::RoundedPanel(foundation::build::Fill(canvas, "Sky"), foundation::look::kNight, 0);
+    Ref<SceneObject> menu = Engine().Instantiate(DeveloperMenuTemplate());
+    scene.CreateObject("Open").AddComponent<AfterStart>().action = [menu, controls] {
+        if (!menu) {
+            return;
+        }
+        if (auto* controller = menu->GetComponent<DebuggerController>()) {
+            controller->MenuPanelSetActive(!controls);
+        }
+        if (controls) {
+            menu->Find("Controls")->SetActive(true);
+        }
+    };
+}
+
+}  // namespace
+
+void AddScenes(std::map<std::string, SceneBuilder>&) {}
+
+void AddGalleryScenes(std::map<std::string, SceneBuilder>& scenes, bool) {
+    scenes.emplace("DeveloperMenu", [](Scene& scene) { MenuPage(scene, false); });
+    scenes.emplace("DeveloperControls", [](Scene& scene) { MenuPage(scene, true); });
+}
+
+void Install() {
+    if (!IsDevelopmentBuild()) {
+        return;
+    }
+    // The menu lives for the run from the first scene on; a scene may still bring another.
+    Engine().sceneLoaded.Subscribe([](Scene&) { MakeMenu(); });
+}
+
+}  // namespace lark::settings::developer

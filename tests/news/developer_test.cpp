@@ -1,0 +1,122 @@
+#include "news_fixture.h"
+
+#include "settings/developer/developer_layout.h"
+#include "settings/developer/developer_tools.h"
+
+namespace lark::settings::testing {
+namespace {
+
+using developer::DebuggerController;
+using developer::FirebaseDebugger;
+using developer::FPSDebugger;
+
+TEST(DeveloperRules, OverlayNamesAndTheFrameTimeLines) {
+    for (const auto& [name, shown] : std::vector<std::pair<std::string, std::string>>{
+             {"FPSDebugger", "FPS"}, {"Overlay", "Overlay"}, {"NewsYomiageDebuggerX", "NewsYomiage"}}) {
+        EXPECT_EQ(DebuggerController::OverlayName(name), shown);
+    }
+    EXPECT_EQ(FPSDebugger::Line(0.040), "<color=red>time : 40.00 ms. | FPS 25</color>");
+    EXPECT_EQ(FPSDebugger::Line(0.020), "time : 20.00 ms. | FPS 50");
+}
+
+class Developer : public NewsTest {
+protected:
+    // The menu is made as each scene loads, once the tools are installed.
+    void StartWithTools(bool development) {
+        device.system.developmentBuild = development;
+        Start();
+        app->Engine().LoadScene("HomeScene");
+        app->Frames(3);
+    }
+    SceneObject* Overlay(const std::string& name) {
+        auto& created = DebuggerController::createdDebuggers.Get();
+        auto it = created.find(name);
+        return it == created.end() ? nullptr : it->second.Get();
+    }
+};
+
+TEST_F(Developer, TheReleaseBuildHasNoDeveloperMenu) {
+    StartWithTools(false);
+    EXPECT_EQ(app->Engine().FindObjectOfType<DebuggerController>(true), nullptr);
+    EXPECT_TRUE(DebuggerController::createdDebuggers->empty());
+    // A menu that a scene brings removes itself as well.
+    app->Engine().Instantiate(developer::DeveloperMenuTemplate());
+    app->Frames(2);
+    EXPECT_EQ(app->Engine().FindObjectOfType<DebuggerController>(true), nullptr);
+    EXPECT_EQ(app->Engine().FindObjectOfType<developer::DebugButton>(true), nullptr);
+}
+
+TEST_F(Developer, EveryOverlayOpensFromItsToggleAndALaterMenuKeepsTheirState) {
+    StartWithTools(true);
+    ASSERT_NE(DebuggerController::instance.Get().Get(), nullptr);
+    app->RunFor(0.6);
+    app->Tap("DebuggerController/Open");
+    std::vector<std::string> names;
+    for (const Template& overlay : developer::OverlayTemplates()) {
+        names.push_back(DebuggerController::OverlayName(overlay.name));
+    }
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        ASSERT_NE(Overlay(name), nullptr);
+        EXPECT_FALSE(Overlay(name)->ActiveSelf());
+        app->Tap("DebuggerController/Menu/Toggles/" + name);
+        app->Frames(2);
+        EXPECT_TRUE(Overlay(name)->ActiveSelf());
+    }
+    app->Tap("DebuggerController/Menu/Toggles/FPS");
+    app->RunFor(1);
+    EXPECT_FALSE(Overlay("FPS")->ActiveSelf());
+    EXPECT_TRUE(Overlay("NewsYomiage")->ActiveSelf());
+    EXPECT_NE(Overlay("NewsYomiage")->GetComponentInChildren<ui::Text>()->text.find("NewsYomiage.State : "),
+              std::string::npos);
+
+    // A second menu in a later scene joins the first; the overlays stay as they were.
+    app->Engine().Instantiate(developer::DeveloperMenuTemplate());
+    app->Engine().LoadScene("HomeScene");
+    app->Frames(3);
+    EXPECT_EQ(app->Engine().FindObjectsOfType<DebuggerController>(true).size(), 1u);
+    EXPECT_EQ(DebuggerController::createdDebuggers->size(), names.size());
+    EXPECT_TRUE(Overlay("NewsYomiage")->ActiveSelf());
+    EXPECT_FALSE(Overlay("FPS")->ActiveSelf());
+}
+
+TEST_F(Developer, TheAnalyticsListKeepsEachEventsParametersAndFilters) {
+    StartWithTools(true);
+    FirebaseDebugger::DebugInit();
+    FirebaseDebugger::DebugRegister("responseID", "r1");
+    FirebaseDebugger::DebugSend("TalkData");
+    FirebaseDebugger::DebugInit();
+    FirebaseDebugger::DebugRegister("fileName", "a.json");
+    FirebaseDebugger::DebugRegister("openTiming", "ニュース画面");
+    FirebaseDebugger::DebugSend("NewsCheckData");
+    const auto& sent = FirebaseDebugger::sendedList.Get();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0]->Text(), "TalkData\nresponseID : r1\n");
+    EXPECT_EQ(sent[1]->Text(), "NewsCheckData\nfileName : a.json\nopenTiming : ニュース画面\n");
+
+    app->Tap("DebuggerController/Open");
+    app->Tap("DebuggerController/Menu/Toggles/Firebase");
+    app->Frames(5);
+    auto* overlay = Overlay("Firebase")->GetComponent<FirebaseDebugger>();
+    overlay->Filter("Talk");
+    EXPECT_TRUE(sent[0]->targetText->Object().ActiveSelf());
+    EXPECT_FALSE(sent[1]->targetText->Object().ActiveSelf());
+    overlay->Filter("");
+    EXPECT_TRUE(sent[1]->targetText->Object().ActiveSelf());
+}
+
+TEST_F(Developer, TheFrameReadOutKeepsTwentyLines) {
+    StartWithTools(true);
+    auto& fps = *Overlay("FPS")->GetComponent<FPSDebugger>();
+    fps.fpslist.clear();
+    fps.PrintFPS(0.040);
+    for (int k = 0; k < 20; ++k) {
+        fps.PrintFPS(0.020);
+    }
+    EXPECT_EQ(fps.fpslist.size(), 20u);
+    EXPECT_EQ(fps.fpslist.front(), FPSDebugger::Line(0.020));
+    EXPECT_EQ(fps.fpsui->text.find("<color=red>"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace lark::settings::testing
