@@ -125,8 +125,10 @@ SceneBuilder Localised(bool english, SceneBuilder builder) {
 }
 
 void AddGalleryScenes(std::map<std::string, SceneBuilder>& scenes, bool english) {
-    scenes.emplace("NewsPanel", Localised(english, [english](Scene& scene) { PanelPage(scene, english, false); }));
-    scenes.emplace("NewsDetail", Localised(english, [english](Scene& scene) { PanelPage(scene, english, true); }));
+    scenes.emplace("NewsPanel",
+                   Localised(english, [english](Scene& scene) { PanelPage(scene, english, false); }));
+    scenes.emplace("NewsDetail",
+                   Localised(english, [english](Scene& scene) { PanelPage(scene, english, true); }));
     scenes.emplace("NewsDialog", Localised(english, [english](Scene& scene) { DialogPage(scene, english); }));
     scenes.emplace("NewsNetworkError", Localised(english, ErrorPage));
     std::map<std::string, SceneBuilder> developerPages;

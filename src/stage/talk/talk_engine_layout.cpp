@@ -114,8 +114,17 @@ TalkManager2& BuildTalkControls(SceneObject& homeCanvas) {
         }
     });
 
+    // The home screen's own buttons, built before the talk controls, rest while the user speaks.
+    const auto homeButton = [&homeCanvas](const char* name) {
+        SceneObject* object = homeCanvas.FindDescendant(name);
+        return Ref<foundation::LarkButton>(object ? object->GetComponent<foundation::LarkButton>() : nullptr);
+    };
     auto& blocker = root.AddComponent<SpeechRecognizerRaycastBlocker>();
     blocker.talkmanager = Ref<TalkManager2>(&engine);
+    blocker.menuButton = homeButton(kMenuButton);
+    blocker.sleepButton = homeButton(kSleepButton);
+    blocker.speakerButton = homeButton(kSpeakerButton);
+    blocker.dateUI2 = homeButton(kDateButton);
     return engine;
 }
 

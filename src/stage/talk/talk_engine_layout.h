@@ -16,6 +16,11 @@ inline constexpr float kUtteranceHeight = 150;
 inline constexpr float kNoteWidth = 620;
 inline constexpr float kNoteHeight = 110;
 inline constexpr float kNoteLift = 310;
+// The home screen's buttons that rest during an exchange, by object name.
+inline constexpr const char* kMenuButton = "MenuButton";
+inline constexpr const char* kSleepButton = "Sleep";
+inline constexpr const char* kSpeakerButton = "Speaker";
+inline constexpr const char* kDateButton = "Date";
 }  // namespace TalkEngineLayout
 
 // Builds the controls under the canvas and returns the engine that drives them.
