@@ -19,6 +19,7 @@ protected:
         // The home menu that commands need is stood in for.
         foundation::AppInterface::Screens screens;
         screens.hasHomeMenu = [] { return true; };
+        screens.checkToCloset = [](std::function<void(bool)> ready) { ready(true); };
         foundation::AppInterface::InstallScreens(screens);
     }
     void Command(const std::string& value) {

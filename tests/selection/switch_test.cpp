@@ -45,7 +45,7 @@ protected:
     }
 
     void WaitForSwitchTo(const std::string& id) {
-        ASSERT_TRUE(RunUntilDone([&] { return Current() == id && !Screen().isActive(); }));
+        ASSERT_TRUE(RunUntilDone([&] { return Current() == id && !Screen().isActive(); })) << Log();
         app->Frames(3);
     }
 };

@@ -135,6 +135,7 @@ device::Device FakeDevice::Assemble() {
     device.alarmScheduler = alarmScheduler;
     device.wavPlayer = wavPlayer;
     device.userDictionary = userDictionary;
+    device.keyguard = keyguard;
     return device;
 }
 

@@ -230,7 +230,18 @@ void CharacterSelection_Introduction::UseDefaultProfile() {
 }
 
 void CharacterSelection_Introduction::OpenProfile() {
-    if (settings::UserSetting::OpenFromFirstInitializationScreen()) {
+    if (auto* panel = settings::UserSetting::singleton()) {
+        // The confirmed profile comes back here and the introduction goes on with it.
+        settings::UserSetting::SetFirstRunConfirmed([](const std::string& name, const std::string& year,
+                                                       const std::string& month, const std::string& day) {
+            if (auto* introduction = instance()) {
+                introduction->ActivateCallUserName();
+                introduction->Activate();
+                introduction->SetUserName(name);
+                introduction->SetUserBirthday(year, month, day);
+            }
+        });
+        panel->OpenFromFirstInitializationScreen();
         return;
     }
     // No profile screen to open: the defaults stand in for what the user would have entered.
