@@ -86,11 +86,15 @@ TalkManager2& BuildTalkControls(SceneObject& homeCanvas) {
 
     const Vec2 button{kButtonSize, kButtonSize};
     SceneObject& pulse = Box(root, "MicPulse", ui::Anchor::Bottom, {0, kButtonLift}, button);
-    Fill(pulse, kPulse, kButtonSize / 2);
+    // The pulse grows around the button's centre.
+    ui::RectTransform& ring = ui::RectOf(pulse);
+    ring.pivot = {0.5f, 0.5f};
+    ring.anchoredPosition = {0, kButtonLift + kButtonSize / 2};
+    Fill(pulse, kPulse, kRound);
 
     SceneObject& mic = Box(root, "MicButton", ui::Anchor::Bottom, {0, kButtonLift}, button);
     auto& face = mic.AddComponent<ui::Image>();
-    face.sprite = ui::Sprite::Rounded(kButtonSize / 2);
+    face.sprite = ui::Sprite::Rounded(kRound);
     face.colour = theme::kAccent;
     auto& press = mic.AddComponent<foundation::LarkButton>();
     SceneObject& icon = Box(mic, "Icon", ui::Anchor::Centre, {}, {kIconSize, kIconSize});
