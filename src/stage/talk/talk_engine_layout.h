@@ -1,6 +1,7 @@
 #pragma once
 // The talk engine's controls on the home screen: the microphone button with its pulse, the bubble
 // of the user's words, the analysing mark and the first-use hint.
+#include "platform/scene/scene.h"
 #include "platform/scene/scene_object.h"
 
 namespace lark::stage {
@@ -29,5 +30,7 @@ inline constexpr const char* kDateButton = "Date";
 
 // Builds the controls under the canvas and returns the engine that drives them.
 TalkManager2& BuildTalkControls(SceneObject& homeCanvas);
+// The recognition error dialog: a notice that a tap anywhere closes.
+Template ErrorOnninTemplate();
 
 }  // namespace lark::stage

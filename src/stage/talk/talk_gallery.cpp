@@ -8,6 +8,8 @@
 #include "platform/ui/widgets.h"
 #include "stage/home/home_layout.h"
 #include "stage/menu/menu_manager.h"
+#include "stage/speech/onnin_debugger.h"
+#include "stage/talk/talk_engine_layout.h"
 #include "stage/talk/talk_manager2.h"
 
 namespace lark::stage::talk {
@@ -15,7 +17,19 @@ namespace {
 
 namespace LanguageSetting = foundation::SaveData::UserSettings::LanguageSetting;
 
-enum class Moment { Listening, Thinking };
+enum class Moment { Listening, Thinking, Error };
+
+// Opens the recognition error dialog once the scene runs, without its opening animation.
+class OpenError final : public Component {
+protected:
+    void OnStart() override {
+        Ref<SceneObject> made = OwnerRuntime().Instantiate(ErrorOnninTemplate());
+        if (auto* dialog = made ? made->GetComponent<ErrorOnnin>() : nullptr) {
+            dialog->animator = Ref<foundation::DialogAnimator>();
+            dialog->Open({});
+        }
+    }
+};
 
 // Holds the controls in one moment of an exchange, whatever the engine does meanwhile.
 class TalkPose final : public Component {
@@ -66,6 +80,10 @@ SceneBuilder Page(bool english, Moment moment) {
         store.SetInt(MenuManager::kTutorialKey, 1);
         store.SetInt(MenuManager::kEnglishTutorialKey, MenuManager::kEnglishTutorialShown);
         home::BuildHomeScene(scene);
+        if (moment == Moment::Error) {
+            scene.CreateObject("OpenError").AddComponent<OpenError>();
+            return;
+        }
         auto& pose = scene.CreateObject("TalkPose").AddComponent<TalkPose>();
         pose.moment = moment;
         pose.english = english;
