@@ -66,3 +66,28 @@ TEST_F(TalkTest, TheDebugOverlayCountsTheCandidatesHeardForEachIntent) {
 
 }  // namespace
 }  // namespace lark::stage::testing
+
+namespace lark::stage::testing {
+namespace {
+
+TEST_F(TalkTest, TheRecognitionErrorDialogRunsEachOpenersActionOnceAndCloses) {
+    Start();
+    Ref<SceneObject> made = app->Engine().Instantiate(ErrorOnninTemplate());
+    auto* dialog = made->GetComponent<talk::ErrorOnnin>();
+    int first = 0;
+    int second = 0;
+    dialog->Open([&] { ++first; });
+    app->RunFor(0.5);
+    app->Tap("ErrorOnnin/Screen");
+    app->RunFor(0.5);
+    EXPECT_EQ(first, 1);
+    EXPECT_FALSE(dialog->IsOpen());
+    dialog->Open([&] { ++second; });
+    app->RunFor(0.5);
+    dialog->OnClick_Screen();
+    EXPECT_EQ(first, 1) << "an action runs for the opening that added it only";
+    EXPECT_EQ(second, 1);
+}
+
+}  // namespace
+}  // namespace lark::stage::testing

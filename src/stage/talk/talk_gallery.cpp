@@ -94,7 +94,8 @@ SceneBuilder Page(bool english, Moment moment) {
 
 std::vector<std::pair<std::string, SceneBuilder>> GalleryPages(bool english) {
     return {{"Talk-Listening", Page(english, Moment::Listening)},
-            {"Talk-Thinking", Page(english, Moment::Thinking)}};
+            {"Talk-Thinking", Page(english, Moment::Thinking)},
+            {"Talk-RecognitionError", Page(english, Moment::Error)}};
 }
 
 }  // namespace lark::stage::talk
