@@ -136,6 +136,7 @@ device::Device FakeDevice::Assemble() {
     device.wavPlayer = wavPlayer;
     device.userDictionary = userDictionary;
     device.keyguard = keyguard;
+    device.localNotifications = localNotifications;
     return device;
 }
 

@@ -119,6 +119,7 @@ struct FakeDevice {
     device::WavPlayer* wavPlayer = nullptr;
     device::UserDictionary* userDictionary = nullptr;
     device::Keyguard* keyguard = nullptr;
+    device::LocalNotifications* localNotifications = nullptr;
     device::Microphone* microphone = nullptr;
     device::MicrophoneStreamer* microphoneStreamer = nullptr;
     // When set, the device's recogniser instead of `recogniser` (the real one, fed through a microphone).
