@@ -6,6 +6,7 @@
 #include "foundation/save_data/user_settings.h"
 #include "platform/ui/text.h"
 #include "selection_fixture.h"
+#include "settings/profile/user_setting.h"
 #include "voice/speech/text_to_speech.h"
 
 namespace lark::closet::testing {
@@ -46,12 +47,14 @@ TEST_F(SelectionTest, AnotherCharacterIsDownloadedWholeAndSwitchedToInEnglish) {
     TapWhenShown(kSizeYes);
     ASSERT_TRUE(RunUntilDone([&] { return Shown(kProfileEnter); })) << Log();
     EXPECT_EQ(Current(), "c002");
-    // No profile screen is built into this program yet: the defaults stand in and the closing
-    // line is said before the home screen.
     TapWhenShown(kProfileEnter);
+    ASSERT_TRUE(app->RunUntil([&] { return Shown(kProfilePanel); }));
+    settings::UserSetting::singleton()->changeUserName->SetValue("Robin");
+    TapWhenShown(std::string(kProfilePanel) + "/OK");
+    // The closing line, with the name, before the home screen.
     ASSERT_TRUE(app->RunUntilScene("HomeScene"));
     EXPECT_TRUE(app->Logged("setteiato1"));
-    EXPECT_EQ(UserSettings::UserName(), "you");
+    EXPECT_EQ(UserSettings::UserName(), "Robin");
     EXPECT_EQ(UserSettings::LoginCount(), 1);
     EXPECT_EQ(Current(), "c002");
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The program as it is assembled, on the fake device, with the content coming from the packed
-// server tree: the boot, the first-run scene and the selection screen are the real ones. The home
-// screen is a plain stand-in with the character stage, as the home screen builds it.
+// server tree: the boot, the first-run scene, the selection screen and the home screen are the
+// real ones. The ringing scene is a plain stand-in, as no alarm rings here.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -16,12 +16,9 @@
 #include "content/characters/character_asset.h"
 #include "platform/desktop/settings_file.h"
 #include "platform/ui/widgets.h"
-#include "stage/live2d/character_stage_layout.h"
 #include "support/driver.h"
 #include "support/fake_alarm_scheduler.h"
 #include "support/fake_speech_engine.h"
-#include "voice/playback/voice_speak.h"
-#include "voice/tags/information.h"
 
 namespace lark::closet::testing {
 
@@ -38,18 +35,12 @@ inline constexpr const char* kChangeYes =
     "CharacterSelection/ChangeCharacterConfirmationMessage/Window/Panel/Yes";
 inline constexpr const char* kChangeNo =
     "CharacterSelection/ChangeCharacterConfirmationMessage/Window/Panel/No";
-inline constexpr const char* kProfileLater = "Canvas/Introduction/ProfileQuestion/Window/Panel/Later";
-inline constexpr const char* kProfileEnter = "Canvas/Introduction/ProfileQuestion/Window/Panel/Enter";
+inline constexpr const char* kProfileLater =
+    "Canvas/LetUserDecideWhetherToInsertUserInformationOrNotMessage/Panel/No";
+inline constexpr const char* kProfileEnter =
+    "Canvas/LetUserDecideWhetherToInsertUserInformationOrNotMessage/Panel/Yes";
+inline constexpr const char* kProfilePanel = "Canvas/UserSetting";
 inline constexpr const char* kIntroductionPanel = "Canvas/Introduction/Panel";
-
-inline void PlainHome(Scene& scene) {
-    SceneObject& voice = scene.CreateObject("VoiceSpeak");
-    voice.AddComponent<voice::VoiceSpeak>();
-    voice.AddComponent<voice::TTSInformation>();
-    SceneObject& canvas = ui::Screen("Canvas").Build(nullptr);
-    stage::BuildCharacterStage(canvas);
-    CharacterSelection::Ensure();
-}
 
 inline fs::path FreshFolder() {
     static std::atomic<int> counter{0};
@@ -89,7 +80,6 @@ protected:
             app.reset();
         }
         auto scenes = app::SceneTable();
-        scenes["HomeScene"] = PlainHome;
         scenes["AlarmJikan"] = [](Scene&) { ui::Screen("Canvas").Build(nullptr); };
         app = std::make_unique<lark::testing::Driver>(device, scenes);
         app::ConfigureRuntime(app->Engine(), kPacked / "shipped");

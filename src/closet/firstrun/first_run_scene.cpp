@@ -20,6 +20,8 @@ void BuildFirstRunScene(Scene& scene) {
     foundation::build::RoundedPanel(foundation::build::Fill(canvas, "Sky"), foundation::look::kNight, 0)
         .raycastTarget = false;
     BuildIntroduction(canvas);
+    foundation::InitialStartup::SetOpener(
+        [] { CharacterSelection::Ensure().OpenFromInitializeStartupMenu(); });
     canvas.AddComponent<foundation::InitialStartup>();
     CharacterSelection::Ensure();
 }

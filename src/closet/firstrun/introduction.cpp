@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "foundation/debug/debug.h"
-#include "foundation/navigation/back_button.h"
 #include "foundation/navigation/scene_loader.h"
 #include "foundation/save_data/language_setting.h"
 #include "foundation/save_data/user_settings.h"
@@ -13,6 +12,7 @@
 #include "settings/profile/user_setting.h"
 #include "stage/live2d/character_stage_layout.h"
 #include "stage/live2d/live2d_main.h"
+#include "stage/live2d/zoom_drag.h"
 #include "voice/lines/use_description_set.h"
 #include "voice/playback/speak_part_player.h"
 
@@ -55,42 +55,6 @@ void SayLineOf(const std::string& situation, std::function<void()> onFinished) {
     voice::SpeakPartPlayer::Play(line, finish, [finish](voice::LineEnd) { finish(); });
 }
 
-// ---- The question.
-
-void FirstRunProfileQuestion::Open() {
-    Play("Open");
-    foundation::BackButton::Instance().Push(LARK_METHOD(this, FirstRunProfileQuestion, OnClickNo));
-}
-
-void FirstRunProfileQuestion::Close() {
-    Play("Close");
-    foundation::BackButton::Instance().PoppinParty(LARK_METHOD(this, FirstRunProfileQuestion, OnClickNo));
-}
-
-void FirstRunProfileQuestion::OnClickYes() {
-    if (foundation::SoundController* sound = foundation::SoundController::instance()) {
-        sound->PlaySE(foundation::SE::BUTTON_OK);
-    }
-    auto action = std::move(onClickYes);
-    onClickYes = nullptr;
-    onClickNo = nullptr;
-    if (action) {
-        action();
-    }
-}
-
-void FirstRunProfileQuestion::OnClickNo() {
-    if (foundation::SoundController* sound = foundation::SoundController::instance()) {
-        sound->PlaySE(foundation::SE::BUTTON_BACK);
-    }
-    auto action = std::move(onClickNo);
-    onClickYes = nullptr;
-    onClickNo = nullptr;
-    if (action) {
-        action();
-    }
-}
-
 // ---- The introduction.
 
 void CharacterSelection_Introduction::OnCreate() {
@@ -130,8 +94,7 @@ void CharacterSelection_Introduction::FromDownloadToIntroduction(bool) {
     if (intro == nullptr) {
         // Without the first-run scene there is no one to introduce; the home screen still opens.
         foundation::Debug::LogWarning("CharacterSelection_Introduction - the first-run scene is not loaded");
-        UserSettings::InitUserName();
-        UserSettings::InitDefaultBirthday();
+        settings::UserSetting::SetValueToDefault();
         UserSettings::SetLoginCount(UserSettings::LoginCount() + 1);
         if (foundation::SceneLoader* loader = foundation::SceneLoader::instance()) {
             loader->LoadScene(kHomeScene);
@@ -166,6 +129,18 @@ void CharacterSelection_Introduction::ShowCharacter() {
                                 }},
                                canvas);
     Object().SetAsLastSibling();
+    StartRoutine(PlaceCharacter());
+}
+
+Routine CharacterSelection_Introduction::PlaceCharacter() {
+    // The stage frames the character as it starts; the introduction's placement comes after.
+    co_await NextFrame();
+    co_await NextFrame();
+    const auto character = content::CharacterAsset::CurrentCharacter();
+    if (character && stage::ZoomDrag::live2dCam() != nullptr) {
+        stage::ZoomDrag::SetCamPos(character->AlarmLive2DPosition());
+        stage::ZoomDrag::SetOrthoSize(character->AlarmLive2DOrthographicSizeValue());
+    }
 }
 
 void CharacterSelection_Introduction::Activate() {
@@ -182,15 +157,21 @@ void CharacterSelection_Introduction::Deactivate() {
 
 void CharacterSelection_Introduction::ActivateTextQuestion() {
     if (!question) {
-        UseDefaultProfile();
-        GotoHomeScreen();
+        DeclineProfile();
         return;
     }
     Ref<CharacterSelection_Introduction> self(this);
-    Ref<FirstRunProfileQuestion> message = question;
+    using Question = settings::LetUserDecideWhetherToInsertUserInformationOrNotMessage;
+    Ref<Question> message = question;
     question->onBeforeOpen = [self] {
         if (self && self->dialogueBox) {
             self->dialogueBox->SetActive(false);
+        }
+    };
+    // Closing it any other way, by the back key, counts as "later", so that the first run goes on.
+    question->onAfterClose = [self] {
+        if (self) {
+            self->DeclineProfile();
         }
     };
     question->onClickYes = [self, message] {
@@ -224,9 +205,14 @@ void CharacterSelection_Introduction::ActivateTextQuestion() {
     });
 }
 
+void CharacterSelection_Introduction::DeclineProfile() {
+    UseDefaultProfile();
+    SetJapaneseSubtitles();
+    GotoHomeScreen();
+}
+
 void CharacterSelection_Introduction::UseDefaultProfile() {
-    UserSettings::InitUserName();
-    UserSettings::InitDefaultBirthday();
+    settings::UserSetting::SetValueToDefault();
 }
 
 void CharacterSelection_Introduction::OpenProfile() {
@@ -330,6 +316,20 @@ void CharacterSelection_Introduction::PlaySetteiAto(std::function<void()> onFini
         if (onFinished) {
             onFinished();
         }
+    });
+}
+
+void HandProfileToIntroduction() {
+    settings::UserSetting::SetFirstRunConfirmed([](const std::string& nameWithSuffix, const std::string& year,
+                                                   const std::string& month, const std::string& day) {
+        CharacterSelection_Introduction* intro = CharacterSelection_Introduction::instance();
+        if (intro == nullptr) {
+            return;
+        }
+        intro->ActivateCallUserName();
+        intro->Activate();
+        intro->SetUserName(nameWithSuffix);
+        intro->SetUserBirthday(year, month, day);
     });
 }
 

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "foundation/dialogs/error_message.h"
 #include "platform/core/per_run.h"
 #include "platform/core/ref.h"
 #include "platform/scene/component.h"
@@ -19,20 +18,11 @@ namespace lark::ui {
 class Text;
 }
 
+namespace lark::settings {
+class LetUserDecideWhetherToInsertUserInformationOrNotMessage;
+}
+
 namespace lark::closet {
-
-// The yes/no question whether to enter a profile now.
-class FirstRunProfileQuestion : public foundation::ErrorMessage {
-public:
-    std::function<void()> onClickYes;
-    std::function<void()> onClickNo;
-
-    // The back key answers "later", so that the first run always goes on.
-    void Open() override;
-    void Close() override;
-    void OnClickYes();
-    void OnClickNo();
-};
 
 class CharacterSelection_Introduction : public Component {
 public:
@@ -49,7 +39,7 @@ public:
     Ref<ui::Text> outputTextField;
     Ref<ui::Text> introductionText;
     Ref<ui::Text> callUserNameTxt;
-    Ref<FirstRunProfileQuestion> question;
+    Ref<settings::LetUserDecideWhetherToInsertUserInformationOrNotMessage> question;
     std::vector<std::function<void()>> clickEvent;
     bool isIntroduction = true;
 
@@ -78,8 +68,10 @@ protected:
 
 private:
     void OnGenerated(const std::string& text);
+    Routine PlaceCharacter();
     void OpenProfile();
     void UseDefaultProfile();
+    void DeclineProfile();
     std::uint64_t generatedListener_ = 0;
     bool goingHome_ = false;
     static inline PerRun<CharacterSelection_Introduction*> instance_{nullptr};
@@ -99,7 +91,9 @@ public:
 // the situation has no line.
 void SayLineOf(const std::string& situation, std::function<void()> onFinished);
 
-// Builds the introduction on the first-run scene's canvas.
+// Builds the introduction on the first-run scene's canvas, with the profile's question and panel.
 CharacterSelection_Introduction& BuildIntroduction(SceneObject& canvas);
+// The profile's first-run OK hands the profile to the introduction of the run.
+void HandProfileToIntroduction();
 
 }  // namespace lark::closet

@@ -5,6 +5,8 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/text.h"
 #include "platform/ui/widgets.h"
+#include "settings/profile/user_setting.h"
+#include "settings/profile/user_setting_layout.h"
 
 namespace lark::closet {
 namespace {
@@ -13,12 +15,10 @@ namespace build = foundation::build;
 namespace look = foundation::look;
 
 constexpr Vec2 kBottom{0.5f, 0.0f};
-constexpr Vec2 kMiddle{0.5f, 0.5f};
 // The box sits below the character's face, over its feet.
 constexpr Vec2 kBoxOffset{0, 470};
 constexpr Vec2 kBoxSize{960, 400};
-constexpr Vec2 kQuestionSize{940, 760};
-constexpr Vec2 kQuestionTextSize{820, 320};
+constexpr Vec2 kQuestionOffset{0, -480};
 
 }  // namespace
 
@@ -43,43 +43,23 @@ CharacterSelection_Introduction& BuildIntroduction(SceneObject& canvas) {
     text.minSize = look::kSmallText;
     panel.SetActive(false);
 
-    SceneObject& question = root.AddChild("ProfileQuestion");
-    SceneObject& window = question.AddChild("Window");
-    build::OverlayCanvas(window, look::kDialogLayer);
-    SceneObject& frame = build::DialogFrame(window, "intro.profile.title", kQuestionSize);
-    auto& message = build::Label(build::Place(frame, "Message", kMiddle, {0, 40}, kQuestionTextSize),
-                                 ui::ResolveText("intro.profile.message"), look::kBodyText);
-    message.bestFit = true;
-    message.minSize = look::kSmallText;
-    const float row = look::kSpacing + look::kButtonSize.y / 2;
-    const float across = (look::kButtonSize.x + look::kSpacing) / 2;
-    auto& later = build::TextButton(frame, "Later", "intro.profile.later", kBottom, {-across, row}, false);
-    auto& enter = build::TextButton(frame, "Enter", "intro.profile.enter", kBottom, {across, row}, true);
-    auto& dialog = question.AddComponent<FirstRunProfileQuestion>();
-    auto& animator = window.AddComponent<foundation::DialogAnimator>();
-    animator.dialog = Ref<foundation::ErrorMessage>(&dialog);
-    dialog.animator = Ref<foundation::DialogAnimator>(&animator);
-    window.SetActive(false);
+    // The profile's own panel and question, as the first run uses them.
+    settings::BuildUserSettingPanel(canvas);
+    auto& question = settings::BuildFirstRunQuestion(canvas);
+    // Low on the screen, clear of the character's face.
+    if (SceneObject* frame = question.Object().Find("Panel")) {
+        ui::RectOf(*frame).anchoredPosition = kQuestionOffset;
+    }
 
     intro.panel = Ref<SceneObject>(&panel);
     intro.dialogueBox = Ref<SceneObject>(&box);
     intro.introductionText = Ref<ui::Text>(&text);
     intro.callUserNameTxt = Ref<ui::Text>(&text);
-    intro.question = Ref<FirstRunProfileQuestion>(&dialog);
+    intro.question = Ref<settings::LetUserDecideWhetherToInsertUserInformationOrNotMessage>(&question);
 
     tap.onClick.Subscribe([ref = Ref<CharacterSelection_Introduction>(&intro)] {
         if (ref) {
             ref->OnClick(false);
-        }
-    });
-    later.onClick.Subscribe([ref = Ref<FirstRunProfileQuestion>(&dialog)] {
-        if (ref) {
-            ref->OnClickNo();
-        }
-    });
-    enter.onClick.Subscribe([ref = Ref<FirstRunProfileQuestion>(&dialog)] {
-        if (ref) {
-            ref->OnClickYes();
         }
     });
     return intro;

@@ -672,11 +672,8 @@ void CharacterSelection::AfterFirstRunSwitch(CharacterAsset chosen) {
     if (EnglishMenu()) {
         LanguageSetting::SetJimakuHyouji(static_cast<int>(foundation::JimakuHyouji::Eigo));
     }
+    // The introduction puts the character at its alarm placement once the stage stands.
     CharacterSelection_Introduction::FromDownloadToIntroduction(false);
-    if (stage::ZoomDrag::live2dCam() != nullptr) {
-        stage::ZoomDrag::SetCamPos(chosen.AlarmLive2DPosition());
-        stage::ZoomDrag::SetOrthoSize(chosen.AlarmLive2DOrthographicSizeValue());
-    }
     content::DownloadManager::Instance().HideWindow(false, true);
 }
 

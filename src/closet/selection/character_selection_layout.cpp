@@ -27,8 +27,8 @@ constexpr Vec2 kBottom{0.5f, 0.0f};
 constexpr Vec2 kTop{0.5f, 1.0f};
 constexpr Vec2 kMiddle{0.5f, 0.5f};
 
-constexpr Vec2 kPortraitOffset{0, 330};
-constexpr Vec2 kPortraitSize{1000, 820};
+constexpr Vec2 kPortraitOffset{0, 460};
+constexpr Vec2 kPortraitSize{1000, 640};
 constexpr Vec2 kNamesOffset{0, 800};
 constexpr Vec2 kNamesSize{1000, 300};
 constexpr float kNameBlockHeight = 130;
@@ -104,7 +104,8 @@ Template CharacterIconTemplate() {
                 auto& ringImage = build::RoundedPanel(ring, look::kQuietButton, kIconWidth);
                 SceneObject& face = build::Fill(root, "Picture");
                 auto& picture = face.AddComponent<ui::RawImage>();
-                picture.colour = look::kPanel;
+                // Clear until the picture arrives, so that the round ring shows behind the spinner.
+                picture.colour = Colour{0, 0, 0, 0};
                 auto& button = root.AddComponent<foundation::LarkButton>();
                 button.targetGraphic = Ref<ui::Graphic>(&picture);
                 auto& spinner = BuildSpinner(root, "Spinner", kIconWidth / 2);

@@ -2,10 +2,9 @@
 
 #include "alarms/store/alarm_store.h"
 #include "closet/firstrun/first_run_scene.h"
-#include "closet/selection/character_selection.h"
+#include "closet/firstrun/introduction.h"
 #include "closet/selection/selection_gallery.h"
 #include "content/neighbours.h"
-#include "foundation/startup/startup.h"
 
 namespace lark::closet::selection {
 
@@ -18,8 +17,7 @@ void AddGalleryScenes(std::map<std::string, SceneBuilder>& scenes, bool english)
 }
 
 void Install() {
-    foundation::InitialStartup::SetOpener(
-        [] { CharacterSelection::Ensure().OpenFromInitializeStartupMenu(); });
+    HandProfileToIntroduction();
     // A character switch reloads the new character's alarms and schedules them; the alarm screens
     // may have installed this already.
     if (!content::Neighbours().reloadAlarms) {
