@@ -24,8 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kPacked = LARK_PACKED_DIR;
-// The first-run screen is not in the table of scenes yet: the boot ends at asking for it.
-constexpr const char* kMissingScene = "no such scene | SceneName : CharacterSelection";
+constexpr const char* kFirstRunScene = "CharacterSelection";
 
 fs::path MakeTestFolder() {
     static std::atomic<int> counter{0};
@@ -44,12 +43,11 @@ std::string Log(const testing::Driver& app) {
     return lines;
 }
 
-// Lines a clean boot writes at the error level: the missing screen, and the analytics consent,
-// which the development build reports at that level on purpose.
+// Lines a clean boot writes at the error level: the analytics consent, which the development build
+// reports at that level on purpose.
 void ExpectOnlyKnownErrors(const testing::Driver& app) {
     for (const std::string& line : app.ErrorLines()) {
-        const bool known = line.find(kMissingScene) != std::string::npos ||
-                           line.find("データ送信を許可します") != std::string::npos;
+        const bool known = line.find("データ送信を許可します") != std::string::npos;
         EXPECT_TRUE(known) << "unexpected error: " << line;
     }
 }
@@ -99,10 +97,10 @@ protected:
         fs::remove_all(root);
     }
 
-    // Runs the boot until it asks for the first-run screen, which does not exist yet.
+    // Runs the boot until the first-run screen is up.
     void BootToCharacterSelection() {
         app->Start(kFirstScene);
-        ASSERT_TRUE(app->RunUntil([&] { return app->Logged(kMissingScene); })) << Log(*app);
+        ASSERT_TRUE(app->RunUntilScene(kFirstRunScene)) << Log(*app);
         ExpectOnlyKnownErrors(*app);
     }
 
@@ -154,7 +152,7 @@ TEST(BootWithoutSound, TheSoundChannelsStaySilentAndTheBootGoesOn) {
         app.Start(kFirstScene);
         ASSERT_NE(foundation::SoundController::instance(), nullptr);
         foundation::SoundController::instance()->PlayBGM(foundation::BGM::HOME);
-        ASSERT_TRUE(app.RunUntil([&] { return app.Logged(kMissingScene); })) << Log(app);
+        ASSERT_TRUE(app.RunUntilScene(kFirstRunScene)) << Log(app);
         ExpectOnlyKnownErrors(app);
     }
     fs::remove_all(root);

@@ -24,7 +24,9 @@
 #include "content/characters/character_asset.h"
 #include "content/content_settings.h"
 #include "foundation/debug/debug.h"
+#include "foundation/navigation/stack_scene_manager.h"
 #include "foundation/save_data/save_data.h"
+#include "foundation/sound/sound_controller.h"
 #include "foundation/threading/main_thread_helper.h"
 #include "platform/assets/bundle_archive.h"
 #include "platform/assets/resources.h"
@@ -34,6 +36,7 @@
 #include "support/fake_alarm_scheduler.h"
 #include "support/fake_wav_player.h"
 #include "voice/lines/use_description_set.h"
+#include "voice/playback/speak_part_player.h"
 #include "voice/wav/wav_utility.h"
 
 namespace lark::ringing::testing {
@@ -48,19 +51,29 @@ inline constexpr const char* kVoiceSetBundle = "c001_alarm_set";
 
 // One line of a group: a recorded clip of this many seconds, whose text is the line's id.
 struct TestLine {
+    TestLine(std::string id, std::string group, double seconds = 1, bool skipOhayou = false,
+             std::string text = "")
+        : id(std::move(id)),
+          group(std::move(group)),
+          seconds(seconds),
+          skipOhayou(skipOhayou),
+          text(std::move(text)) {}
     std::string id;
     std::string group;
     double seconds = 1;
     bool skipOhayou = false;
+    // The subtitle; the id when empty.
+    std::string text;
 };
 
 inline Json LineJson(const TestLine& line, const std::string& inAppID) {
+    const std::string text = line.text.empty() ? line.id : line.text;
     Json json = {{"id", line.id},
                  {"inAppID", inAppID},
                  {"characterID", "c001"},
-                 {"text", line.id},
+                 {"text", text},
                  {"isSkipOhayou", line.skipOhayou},
-                 {"phrazeList", Json::array({{{"type", 1}, {"clipName", line.id}, {"text", line.id}}})}};
+                 {"phrazeList", Json::array({{{"type", 1}, {"clipName", line.id}, {"text", text}}})}};
     if (!line.group.empty()) {
         json["_useDescription"] = line.group;
     }
@@ -166,6 +179,10 @@ protected:
         services.AddComponent<foundation::MainThreadHelper>();
         app->Engine().KeepAcrossLoads(services);
         alarms::AlarmReceiver::Ensure();
+        SceneObject& sound = app->Engine().CreateObject("Sound");
+        auto& controller = sound.AddComponent<foundation::SoundController>();
+        controller.jingleTimer = std::make_shared<const device::AudioClip>(Silence(2, "jingle"));
+        app->Engine().KeepAcrossLoads(sound);
         app->Frame();
     }
 
@@ -225,6 +242,19 @@ protected:
     std::string Subtitle() {
         auto* box = stage::Home_SerifuBox::Instance();
         return box ? box->text() : "";
+    }
+    // How often the timer jingle has been started.
+    int Jingles() {
+        auto* sound = foundation::SoundController::instance();
+        return sound ? device.audio.PlayCount(sound->jingleAudioSource()) : 0;
+    }
+    // Opens a screen from the home screen, as the home menu does.
+    void OpenFromHome(const std::string& scene) {
+        app->Engine().LoadScene("HomeScene");
+        app->Frames(2);
+        foundation::StackSceneManager::SceneChange(scene);
+        ASSERT_TRUE(app->RunUntilScene(scene, 5));
+        app->Frames(2);
     }
     std::string SceneName() { return app->Engine().ActiveScene().Name(); }
     // The ids of the clips the WAV player was handed, in order.

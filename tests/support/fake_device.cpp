@@ -132,6 +132,8 @@ device::Device FakeDevice::Assemble() {
     device.alarmScheduler = alarmScheduler;
     device.wavPlayer = wavPlayer;
     device.userDictionary = userDictionary;
+    device.keyguard = keyguard;
+    device.localNotifications = localNotifications;
     return device;
 }
 

@@ -118,6 +118,8 @@ struct FakeDevice {
     device::TimeZone* timeZoneOverride = nullptr;
     device::WavPlayer* wavPlayer = nullptr;
     device::UserDictionary* userDictionary = nullptr;
+    device::Keyguard* keyguard = nullptr;
+    device::LocalNotifications* localNotifications = nullptr;
     // A device without sound at all: the runtime sees no audio service.
     bool withoutAudio = false;
 

@@ -1,11 +1,106 @@
 #include "alarms/list/alarm_screen_entry.h"
 
+#include "alarms/editor/alarm_pickers.h"
+#include "alarms/editor/alarm_settings.h"
+#include "alarms/editor/alarm_voice_selection.h"
+#include "alarms/list/alarm_list.h"
+#include "alarms/list/alarm_screen_layout.h"
+#include "alarms/permission/overlays_permission_dialog.h"
+#include "foundation/localization/localization_main.h"
+#include "foundation/widgets/lark_button.h"
+#include "platform/scene/runtime.h"
+
 namespace lark::alarms::screen {
 
-void AddScenes(std::map<std::string, SceneBuilder>&) {}
+namespace {
 
-void AddGalleryScenes(std::map<std::string, SceneBuilder>&, bool) {}
+constexpr const char* kAlarmScene = "Alarm";
 
-void Install() {}
+// Opens a part of the alarm screen once the scene runs, for a gallery page.
+class GalleryOpener final : public Component {
+public:
+    std::function<void()> open;
+
+protected:
+    void OnStart() override {
+        if (open) {
+            open();
+        }
+    }
+};
+
+SceneBuilder Showing(bool english, std::function<void()> open) {
+    return [english, open = std::move(open)](Scene& scene) {
+        foundation::LocalizationMain::SetCurrentLanguage(english ? foundation::LanguageType::English
+                                                                 : foundation::LanguageType::Japanese);
+        BuildAlarmScene(scene);
+        scene.CreateObject("GalleryOpener").AddComponent<GalleryOpener>().open = open;
+    };
+}
+
+Alarm_Settings* Editor() {
+    return Alarm_Settings::Singleton();
+}
+
+}  // namespace
+
+void AddScenes(std::map<std::string, SceneBuilder>& scenes) {
+    scenes.emplace(kAlarmScene, BuildAlarmScene);
+}
+
+void AddGalleryScenes(std::map<std::string, SceneBuilder>& scenes, bool english) {
+    scenes.emplace("Alarm.Editor", Showing(english, [] {
+                       if (auto* editor = Editor()) {
+                           editor->Activate();
+                           editor->SetClock(7, 30);
+                       }
+                   }));
+    scenes.emplace("Alarm.RepeatDays", Showing(english, [] {
+                       if (auto* editor = Editor()) {
+                           editor->Activate();
+                           editor->AlarmRepeater()->OpenPanel();
+                           editor->AlarmRepeater()->SetDay(1, true);
+                           editor->AlarmRepeater()->SetDay(3, true);
+                           editor->AlarmRepeater()->SetDay(5, true);
+                       }
+                   }));
+    scenes.emplace("Alarm.Snooze", Showing(english, [] {
+                       if (auto* editor = Editor()) {
+                           editor->Activate();
+                           editor->OnClick_Smooze();
+                       }
+                   }));
+    scenes.emplace("Alarm.VoiceSets", Showing(english, [] {
+                       if (auto* editor = Editor()) {
+                           editor->Activate();
+                           editor->OnClick_Alarm3();
+                       }
+                   }));
+    scenes.emplace("Alarm.SameTime", Showing(english, [] {
+                       if (auto* editor = Editor()) {
+                           editor->Activate();
+                           if (editor->sameAlarmExistError) {
+                               if (editor->sameAlarmExistError->header) {
+                                   editor->sameAlarmExistError->header->text = Alarm_Settings::TitleFor(0);
+                               }
+                               editor->sameAlarmExistError->Activate();
+                           }
+                       }
+                   }));
+    scenes.emplace("Alarm.Limit", Showing(english, [] {
+                       if (auto* list = Alarm_List::Singleton(); list && list->alarmLimitMessage) {
+                           list->alarmLimitMessage->animator = Ref<foundation::DialogAnimator>();
+                           list->alarmLimitMessage->Open();
+                       }
+                   }));
+}
+
+void Install() {
+    // The rows' levers ask for the draw-over-other-apps permission before they move.
+    foundation::Switch::SetPermissionRequest(
+        [](std::function<void()> granted, std::function<void()> refused) {
+            OverlaysPermissionDialog::RequestPermissionIfNotAvailable(std::move(granted), std::move(refused));
+        });
+}
 
 }  // namespace lark::alarms::screen

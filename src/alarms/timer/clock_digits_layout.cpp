@@ -1,0 +1,62 @@
+#include "alarms/timer/clock_digits_layout.h"
+
+#include <cstdlib>
+
+#include "foundation/widgets/builders.h"
+#include "foundation/widgets/look.h"
+
+namespace lark::alarms {
+
+namespace {
+
+namespace build = foundation::build;
+namespace look = foundation::look;
+using L = ClockDigitsLayout;
+
+}  // namespace
+
+std::vector<std::vector<Ref<ui::Text>>> BuildClockDigits(SceneObject& parent,
+                                                         const std::vector<int>& groups) {
+    float width = 2 * look::kSpacing;
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        const bool small = groups[g] < 0;
+        width += static_cast<float>(std::abs(groups[g])) * (small ? L::kSmallPlaceWidth : L::kPlaceWidth);
+        if (g + 1 < groups.size()) {
+            width += L::kColonWidth;
+        }
+    }
+    SceneObject& panel = build::Place(parent, "Digits", {0.5f, 0}, {0, L::kBottom}, {width, L::kHeight});
+    build::RoundedPanel(panel, look::kPanel.WithAlpha(0.85f), look::kCorner).raycastTarget = false;
+
+    std::vector<std::vector<Ref<ui::Text>>> places;
+    float x = -width / 2 + look::kSpacing;
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        const bool small = groups[g] < 0;
+        const float placeWidth = small ? L::kSmallPlaceWidth : L::kPlaceWidth;
+        const float size = small ? L::kSmallDigitText : L::kDigitText;
+        // Small places sit on the baseline of the large ones.
+        const float y = small ? -(L::kDigitText - L::kSmallDigitText) / 3 : 0;
+        std::vector<Ref<ui::Text>> group;
+        for (int k = 0; k < std::abs(groups[g]); ++k) {
+            SceneObject& place =
+                build::Place(panel, "Place" + std::to_string(g) + std::to_string(k), {0.5f, 0.5f},
+                             {x + placeWidth / 2, y}, {placeWidth, L::kHeight});
+            auto& digit = build::Label(place, "0", size);
+            digit.bold = true;
+            group.push_back(Ref<ui::Text>(&digit));
+            x += placeWidth;
+        }
+        places.push_back(std::move(group));
+        if (g + 1 < groups.size()) {
+            const bool nextSmall = groups[g + 1] < 0;
+            build::Label(build::Place(panel, "Colon" + std::to_string(g), {0.5f, 0.5f},
+                                      {x + L::kColonWidth / 2, 0}, {L::kColonWidth, L::kHeight}),
+                         nextSmall ? "." : ":", L::kDigitText * 0.8f, ui::TextAnchor::MiddleCenter,
+                         look::kQuietText);
+            x += L::kColonWidth;
+        }
+    }
+    return places;
+}
+
+}  // namespace lark::alarms

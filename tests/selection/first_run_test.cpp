@@ -1,0 +1,117 @@
+// A new user's first minute: the selection in its first-run mode, the download, the introduction
+// and the first home screen.
+#include "closet/firstrun/introduction.h"
+#include "closet/selection/selection_panels.h"
+#include "foundation/save_data/language_setting.h"
+#include "foundation/save_data/user_settings.h"
+#include "platform/ui/text.h"
+#include "selection_fixture.h"
+#include "settings/profile/user_setting.h"
+#include "voice/speech/text_to_speech.h"
+
+namespace lark::closet::testing {
+namespace {
+
+namespace UserSettings = foundation::SaveData::UserSettings;
+
+TEST_F(SelectionTest, TheShippedCharacterNeedsOnlyItsSpeechDataAndLeadsToTheHomeScreen) {
+    BootToSelection();
+    EXPECT_EQ(Selected(), "c001");
+    EXPECT_FALSE(Shown(kBack)) << "the first run has no way back";
+    TapWhenShown(kDecide);
+    TapWhenShown(kQuestionYes);
+    ASSERT_TRUE(app->RunUntil([&] { return Shown(kSizePanel); }));
+    TapWhenShown(kSizeYes);
+    ASSERT_TRUE(RunUntilDone([&] { return Shown(kIntroductionPanel); }));
+    EXPECT_FALSE(Screen().isActive());
+    TapWhenShown(kProfileLater);
+    ASSERT_TRUE(app->RunUntilScene("HomeScene"));
+    EXPECT_EQ(UserSettings::UserName(), "あなた");
+    EXPECT_EQ(UserSettings::LoginCount(), 1);
+    EXPECT_EQ(Current(), "c001");
+}
+
+constexpr const char* kRetry = "ErrorMessage_Bandle_Error/Shade/Panel/Retry";
+
+TEST_F(SelectionTest, AnotherCharacterIsDownloadedWholeAndSwitchedToInEnglish) {
+    device.recogniser.systemLanguage = "English";
+    BootToSelection();
+    TapWhenShown(IconOf("c002"));
+    ASSERT_TRUE(app->RunUntil([&] { return Selected() == "c002" && Shown(kDecide); }));
+    TapWhenShown(kDecide);
+    ASSERT_TRUE(app->RunUntil([&] { return Shown(kQuestion); }));
+    EXPECT_EQ(Screen().yoroshiidesuka->messageText->text, "Would you like to select Kurogane?");
+    TapWhenShown(kQuestionYes);
+    ASSERT_TRUE(app->RunUntil([&] { return Shown(kSizePanel); }));
+    EXPECT_EQ(Screen().downloadData->sizeAndTimeText->text.rfind("File Size：", 0), 0u);
+    TapWhenShown(kSizeYes);
+    ASSERT_TRUE(RunUntilDone([&] { return Shown(kProfileEnter); })) << Log();
+    EXPECT_EQ(Current(), "c002");
+    TapWhenShown(kProfileEnter);
+    ASSERT_TRUE(app->RunUntil([&] { return Shown(kProfilePanel); }));
+    settings::UserSetting::singleton()->changeUserName->SetValue("Robin");
+    TapWhenShown(std::string(kProfilePanel) + "/OK");
+    // The closing line, with the name, before the home screen.
+    ASSERT_TRUE(app->RunUntilScene("HomeScene"));
+    EXPECT_TRUE(app->Logged("setteiato1"));
+    EXPECT_EQ(UserSettings::UserName(), "Robin");
+    EXPECT_EQ(UserSettings::LoginCount(), 1);
+    EXPECT_EQ(Current(), "c002");
+}
+
+TEST_F(SelectionTest, AFailedDownloadIsOfferedAgainAndTheRetryGoesOn) {
+    BootToSelection();
+    downloadsSucceed = false;
+    TapWhenShown(kDecide);
+    TapWhenShown(kQuestionYes);
+    TapWhenShown(kSizeYes);
+    ASSERT_TRUE(RunUntilDone([&] { return Shown(kRetry); }));
+    // The selection stands behind the notice, in its first-run mode, and no introduction starts.
+    EXPECT_TRUE(Screen().isActive());
+    EXPECT_TRUE(Screen().isFirstTimeInitialization);
+    EXPECT_FALSE(Shown(kIntroductionPanel));
+    downloadsSucceed = true;
+    TapWhenShown(kRetry);
+    ASSERT_TRUE(RunUntilDone([&] { return Shown(kProfileLater); }));
+    EXPECT_FALSE(Screen().isActive());
+    TapWhenShown(kProfileLater);
+    ASSERT_TRUE(app->RunUntilScene("HomeScene"));
+}
+
+TEST_F(SelectionTest, QuittingHalfwayStartsTheFirstRunAgain) {
+    BootToSelection();
+    TapWhenShown(kDecide);
+    TapWhenShown(kQuestionYes);
+    TapWhenShown(kSizeYes);
+    ASSERT_TRUE(RunUntilDone([&] { return Shown(kProfileLater); }));
+    // Quit on the question: no name is stored, so the next start is a first run again.
+    Make();
+    app->Start(app::kFirstScene);
+    ASSERT_TRUE(app->RunUntil([&] { return Shown(kDecide); }));
+    EXPECT_TRUE(Screen().isFirstTimeInitialization);
+    TapWhenShown(kDecide);
+    TapWhenShown(kQuestionYes);
+    ASSERT_TRUE(app->RunUntil([&] { return Shown(kSizePanel); }));
+    EXPECT_NE(Screen().downloadData->sizeAndTimeText->text.find("0.00 MB"), std::string::npos)
+        << "the speech data is already on the device";
+    TapWhenShown(kSizeYes);
+    ASSERT_TRUE(RunUntilDone([&] { return Shown(kProfileLater); }));
+    TapWhenShown(kProfileLater);
+    ASSERT_TRUE(app->RunUntilScene("HomeScene"));
+    EXPECT_EQ(UserSettings::LoginCount(), 1);
+}
+
+TEST_F(SelectionTest, WithoutAConnectionTheNoticeOffersTheStepAgain) {
+    BootToSelection();
+    device.web.Serve("file://" + (kPacked / "server" / "dummy.txt").string(), {404, "", {}});
+    TapWhenShown(kDecide);
+    TapWhenShown(kQuestionYes);
+    ASSERT_TRUE(app->RunUntil([&] { return Shown(kRetry); }));
+    EXPECT_FALSE(Shown(kSizePanel));
+    device.web.Remove("file://" + (kPacked / "server" / "dummy.txt").string());
+    TapWhenShown(kRetry);
+    ASSERT_TRUE(app->RunUntil([&] { return Shown(kSizePanel); }));
+}
+
+}  // namespace
+}  // namespace lark::closet::testing
