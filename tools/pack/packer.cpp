@@ -50,6 +50,10 @@ constexpr int kPortraitHeight = 1080;
 constexpr int kBackgroundWidth = 1080;
 constexpr int kBackgroundHeight = 1920;
 constexpr int kPreviewSize = 512;
+// A match scores its length plus the intent's priority times 1000, in 32 bits: this leaves room
+// for any match length.
+constexpr double kMaxPriority = 2'147'000.0;
+constexpr int kHighestItemType = 5;  // Haikei; 6 marks a record that makes no item
 // Bumped when clips made by an older packer must be made again.
 constexpr std::string_view kClipRecipe = "clip-v2";
 
@@ -80,6 +84,23 @@ std::string OwnerOf(const std::string& bundleName) {
 
 std::string PictureFolder(const std::string& characterId) {
     return !characterId.empty() && characterId[0] == 'c' ? characterId : "Shared";
+}
+
+bool IsCharacterId(const std::string& id) {
+    return id.size() == 4 && id[0] == 'c' &&
+           std::all_of(id.begin() + 1, id.end(), [](unsigned char ch) { return std::isdigit(ch); });
+}
+
+bool IsPlainFileName(const std::string& name) {
+    return !name.empty() && std::all_of(name.begin(), name.end(), [](unsigned char ch) {
+        return std::isalnum(ch) || ch == '_' || ch == '-' || ch == '.';
+    });
+}
+
+bool HasCapitals(const std::string& pattern) {
+    // An escape such as \S or \D is no letter of the text.
+    return pattern.find('\\') == std::string::npos &&
+           std::any_of(pattern.begin(), pattern.end(), [](char ch) { return ch >= 'A' && ch <= 'Z'; });
 }
 
 std::string Lower(std::string text) {
@@ -139,12 +160,14 @@ public:
 
     Result Run() {
         Say("reading " + o_.assets.string());
-        LoadCharacters();
-        LoadTalk();
-        LoadItems();
-        LoadLocalisation();
-        LoadNews();
-        LoadReplaceWords();
+        // A value of the wrong type (a text where a number belongs) is a fault of the file that
+        // holds it, not a reason to stop without a word.
+        Guarded("assets/catalogue/characters.json", [&] { LoadCharacters(); });
+        Guarded("assets/talk/intents.json", [&] { LoadTalk(); });
+        Guarded("assets/catalogue/items.json", [&] { LoadItems(); });
+        Guarded("assets/localization", [&] { LoadLocalisation(); });
+        Guarded("assets/news", [&] { LoadNews(); });
+        Guarded("assets/speech/replace_words.json", [&] { LoadReplaceWords(); });
         if (!r_.faults.empty()) {
             return r_;
         }
@@ -158,7 +181,7 @@ public:
             return r_;
         }
         BuildCharacters();
-        BuildKeywords();
+        Guarded("assets/talk/keywords.json", [&] { BuildKeywords(); });
         BuildItems();
         BuildCatalogues();
         BuildSpeechArchives();
@@ -178,6 +201,13 @@ private:
     // --- reading -------------------------------------------------------------------------------
 
     void Fail(const std::string& where, const std::string& what) { r_.faults.push_back({where, what}); }
+    void Guarded(const std::string& where, const std::function<void()>& step) {
+        try {
+            step();
+        } catch (const Json::exception& e) {
+            Fail(where, std::string("a value of the wrong type or a missing value: ") + e.what());
+        }
+    }
     void Warn(const std::string& where, const std::string& what) {
         if (warned_.insert(where + "\n" + what).second) {
             r_.warnings.push_back({where, what});
@@ -222,81 +252,11 @@ private:
             if (!json) {
                 continue;
             }
-            if (json->value("characterID", "") != c.id) {
-                Fail(c.shown, "characterID must be '" + c.id + "', the folder's name");
+            bool readable = true;
+            Guarded(c.shown, [&] { readable = ReadCharacter(c, *json); });
+            if (readable) {
+                characters_.push_back(std::move(c));
             }
-            c.shipped = json->value("shipped", false);
-            c.onSelectLine = json->value("onSelectLine", "");
-            // Lines may cue only the faces and motions the character declares, and each of those
-            // must be a clip of its rig.
-            for (const auto& f : (*json)["faces"]) {
-                c.faces.insert(f.get<std::string>());
-            }
-            for (const auto& m : (*json)["motions"]) {
-                c.motions.insert(m.get<std::string>());
-            }
-            auto rigPath = c.folder / "model" / "model.json";
-            if (fs::exists(rigPath)) {
-                if (auto rig = ReadJson(rigPath)) {
-                    std::set<std::string> clips;
-                    for (const auto& clip : (*rig)["clips"]) {
-                        clips.insert(clip.value("name", ""));
-                    }
-                    for (const auto* names : {&c.faces, &c.motions}) {
-                        for (const auto& name : *names) {
-                            if (!clips.contains(name)) {
-                                Fail(Shown(rigPath),
-                                     "missing animation name: the rig has no clip '" + name + "'");
-                            }
-                        }
-                    }
-                }
-            }
-            voiceFiles_[c.id] = (*json)["voice"];
-            static const char* kFields[] = {"characterID",
-                                            "characterName",
-                                            "actorName",
-                                            "characterDescription",
-                                            "copyrights",
-                                            "functionBundleName",
-                                            "freeScenarioBundleName",
-                                            "defaultLive2DBundleName",
-                                            "defaultBackgroundItemID",
-                                            "iconImageName",
-                                            "onSelectVoiceName",
-                                            "characterImageName",
-                                            "defaultLive2DPositionX",
-                                            "defaultLive2DPositionY",
-                                            "defaultLive2DOrthographicSize",
-                                            "alarmLive2DPositionX",
-                                            "alarmLive2DPositionY",
-                                            "alarmLive2DOrthographicSize",
-                                            "isNew"};
-            for (const char* field : kFields) {
-                if (!json->contains(field)) {
-                    Fail(c.shown, std::string("the field '") + field + "' is missing");
-                    continue;
-                }
-                c.record[field] = (*json)[field];
-            }
-            for (const char* field : {"characterName", "actorName", "characterDescription", "copyrights"}) {
-                if (json->contains(field) &&
-                    ((*json)[field].size() != 2 || (*json)[field][1].get<std::string>().empty())) {
-                    Fail(c.shown, std::string("'") + field +
-                                      "' needs a Japanese and an English text (missing translation)");
-                }
-            }
-            std::vector<fs::path> lineFiles;
-            for (const auto& entry : fs::directory_iterator(c.folder / "lines", ignore_)) {
-                if (entry.path().extension() == ".lines") {
-                    lineFiles.push_back(entry.path());
-                }
-            }
-            std::sort(lineFiles.begin(), lineFiles.end());
-            for (const auto& path : lineFiles) {
-                c.files.push_back(ParseLineFile(path, ReadText(path), Shown(path), r_.faults));
-            }
-            characters_.push_back(std::move(c));
         }
         for (auto& c : characters_) {
             for (const auto& file : c.files) {
@@ -311,6 +271,86 @@ private:
                 }
             }
         }
+    }
+
+    // Fills the character from its record; false when the record cannot be read at all.
+    bool ReadCharacter(Character& c, Json record) {
+        Json* json = &record;
+        if (json->value("characterID", "") != c.id) {
+            Fail(c.shown, "characterID must be '" + c.id + "', the folder's name");
+        }
+        c.shipped = json->value("shipped", false);
+        c.onSelectLine = json->value("onSelectLine", "");
+        // Lines may cue only the faces and motions the character declares, and each of those
+        // must be a clip of its rig.
+        for (const auto& f : (*json)["faces"]) {
+            c.faces.insert(f.get<std::string>());
+        }
+        for (const auto& m : (*json)["motions"]) {
+            c.motions.insert(m.get<std::string>());
+        }
+        auto rigPath = c.folder / "model" / "model.json";
+        if (fs::exists(rigPath)) {
+            if (auto rig = ReadJson(rigPath)) {
+                std::set<std::string> clips;
+                for (const auto& clip : (*rig)["clips"]) {
+                    clips.insert(clip.value("name", ""));
+                }
+                for (const auto* names : {&c.faces, &c.motions}) {
+                    for (const auto& name : *names) {
+                        if (!clips.contains(name)) {
+                            Fail(Shown(rigPath),
+                                 "missing animation name: the rig has no clip '" + name + "'");
+                        }
+                    }
+                }
+            }
+        }
+        voiceFiles_[c.id] = (*json)["voice"];
+        static const char* kFields[] = {"characterID",
+                                        "characterName",
+                                        "actorName",
+                                        "characterDescription",
+                                        "copyrights",
+                                        "functionBundleName",
+                                        "freeScenarioBundleName",
+                                        "defaultLive2DBundleName",
+                                        "defaultBackgroundItemID",
+                                        "iconImageName",
+                                        "onSelectVoiceName",
+                                        "characterImageName",
+                                        "defaultLive2DPositionX",
+                                        "defaultLive2DPositionY",
+                                        "defaultLive2DOrthographicSize",
+                                        "alarmLive2DPositionX",
+                                        "alarmLive2DPositionY",
+                                        "alarmLive2DOrthographicSize",
+                                        "isNew"};
+        for (const char* field : kFields) {
+            if (!json->contains(field)) {
+                Fail(c.shown, std::string("the field '") + field + "' is missing");
+                continue;
+            }
+            c.record[field] = (*json)[field];
+        }
+        for (const char* field : {"characterName", "actorName", "characterDescription", "copyrights"}) {
+            if (json->contains(field) &&
+                ((*json)[field].size() != 2 || (*json)[field][1].get<std::string>().empty())) {
+                Fail(c.shown, std::string("'") + field +
+                                  "' needs a Japanese and an English text (missing translation)");
+            }
+        }
+        std::vector<fs::path> lineFiles;
+        for (const auto& entry : fs::directory_iterator(c.folder / "lines", ignore_)) {
+            if (entry.path().extension() == ".lines") {
+                lineFiles.push_back(entry.path());
+            }
+        }
+        std::sort(lineFiles.begin(), lineFiles.end());
+        for (const auto& path : lineFiles) {
+            c.files.push_back(ParseLineFile(path, ReadText(path), Shown(path), r_.faults));
+        }
+        return true;
     }
 
     void LoadTalk() {
@@ -436,9 +476,11 @@ private:
 
     void Check() {
         std::set<std::string> intentKeys;
-        for (const auto& intent : talk_["intents"]) {
-            intentKeys.insert(intent.value("keyword", ""));
-        }
+        Guarded("assets/talk/intents.json", [&] {
+            for (const auto& intent : talk_["intents"]) {
+                intentKeys.insert(intent.value("keyword", ""));
+            }
+        });
         for (auto& c : characters_) {
             for (auto key : kRequiredSituations) {
                 if (!c.situations.contains(std::string(key))) {
@@ -457,6 +499,7 @@ private:
                     Fail(c.shown, "missing situation '" + key + "' (the reply of an intent)");
                 }
             }
+            Guarded(c.shown, [&] { CheckRecord(c); });
             if (!c.onSelectLine.empty() && !c.byId.contains(c.onSelectLine)) {
                 Fail(c.shown, "the on-select line '" + c.onSelectLine + "' is missing");
             }
@@ -464,9 +507,40 @@ private:
                 CheckFile(c, file);
             }
         }
-        CheckTalk();
-        CheckItems();
+        Guarded("assets/talk/intents.json", [&] { CheckTalk(); });
+        Guarded("assets/catalogue/items.json", [&] { CheckItems(); });
         CheckLocalisation();
+    }
+
+    // The application derives every address and resource of a character from its record: the
+    // bundles' owner from their names' first part, the pictures and voices from their file names.
+    void CheckRecord(const Character& c) {
+        if (!IsCharacterId(c.id)) {
+            Fail(c.shown, "the character id '" + c.id + "' must be 'c' and three digits");
+        }
+        for (const char* field :
+             {"functionBundleName", "freeScenarioBundleName", "defaultLive2DBundleName"}) {
+            auto name = c.record.value(field, "");
+            if (!name.starts_with(c.id + "_")) {
+                Fail(c.shown, std::string("'") + field + "' must begin with '" + c.id + "_', its owner");
+            }
+        }
+        auto fileName = [&](const char* field, const std::string& extension) {
+            auto name = c.record.value(field, "");
+            if (!IsPlainFileName(name) || fs::path(name).extension().string() != extension) {
+                Fail(c.shown, std::string("'") + field + "' must be a plain file name" +
+                                  (extension.empty() ? " without extension" : " ending in " + extension));
+            }
+        };
+        fileName("iconImageName", ".png");
+        fileName("onSelectVoiceName", ".wav");
+        fileName("characterImageName", "");
+        auto names = c.record["characterName"];
+        auto voiceName = Lower(names.size() > 1 ? names[1].get<std::string>() : "");
+        std::replace(voiceName.begin(), voiceName.end(), ' ', '_');
+        if (!IsPlainFileName(voiceName)) {
+            Fail(c.shown, "the English name must make a plain file name: it names the speech voice file");
+        }
     }
 
     void CheckFile(const Character& c, const LineFile& file) {
@@ -537,6 +611,10 @@ private:
             }
             for (const auto& w : e["words"]) {
                 std::string error;
+                if (HasCapitals(w.get<std::string>())) {
+                    Fail(where, "entity '" + e.value("keyword", "") + "': the pattern '" +
+                                    w.get<std::string>() + "' has capital letters and never matches");
+                }
                 if (!PatternCompiles(w.get<std::string>(), error)) {
                     Fail(where, "entity '" + e.value("keyword", "") + "': the pattern '" +
                                     w.get<std::string>() + "' does not compile (" + error + ")");
@@ -549,13 +627,16 @@ private:
             if (!intents.insert(key).second) {
                 Fail(where, "duplicate id: intent '" + key + "'");
             }
+            const Json weight = i.value("yuusenJuni", Json(0));
+            if (!weight.is_number() || weight.get<double>() > kMaxPriority) {
+                Fail(where, "intent '" + key + "': the priority 'yuusenJuni' must be a number up to " +
+                                std::to_string(int(kMaxPriority)));
+            }
             for (const auto& p : i["phrases"]) {
                 std::string error;
                 auto pattern = p.value("keyword", "");
                 // The recognised text is lower-cased before matching, so such a pattern never matches.
-                if (std::any_of(pattern.begin(), pattern.end(),
-                                [](char ch) { return ch >= 'A' && ch <= 'Z'; }) &&
-                    pattern.find('\\') == std::string::npos) {
+                if (HasCapitals(pattern)) {
                     Fail(where, "intent '" + key + "': the pattern '" + pattern +
                                     "' has capital letters and never matches");
                 }
@@ -602,22 +683,40 @@ private:
         const std::string where = "assets/catalogue/items.json";
         std::set<std::string> ids;
         std::set<std::string> monthly;
+        std::map<std::string, const Json*> byId;
         for (const auto& item : items_["itemMasters"]) {
             auto id = item.value("itemID", "");
             if (!ids.insert(id).second) {
                 Fail(where, "duplicate id: item '" + id + "'");
             }
             for (const char* field : {"localizeName", "localizeDesc"}) {
-                if (item[field].size() != 2 || item[field][1].get<std::string>().empty()) {
+                const Json texts = item.value(field, Json::array());
+                if (texts.size() != 2 || texts[1].get<std::string>().empty()) {
                     Fail(where, "item '" + id + "': '" + field +
                                     "' needs Japanese and English (missing translation)");
                 }
             }
-            int type = item.value("type", 6);
+            // A record of another kind makes no item: the application would drop it unseen.
+            const Json typeValue = item.value("type", Json());
+            if (!typeValue.is_number_integer() || typeValue.get<int>() < 0 ||
+                typeValue.get<int>() > kHighestItemType) {
+                Fail(where, "item '" + id + "' has the unknown type " + typeValue.dump());
+                continue;
+            }
+            int type = typeValue.get<int>();
             auto owner = item.value("characterID", "");
             const Character* c = Find(owner);
-            if ((type == 0 || type == 1 || type == 2) && !c) {
+            if (owner != "all" && !c) {
                 Fail(where, "item '" + id + "' belongs to the unknown character '" + owner + "'");
+                continue;
+            }
+            // Addresses and bundles take the owner from the id, the closet from characterID.
+            if (id.substr(0, id.find('_')) != owner) {
+                Fail(where, "item '" + id + "' must begin with '" + owner + "_', its characterID");
+            }
+            byId[id] = &item;
+            if ((type == 0 || type == 1 || type == 2) && !c) {
+                Fail(where, "item '" + id + "' needs a character of its own, not '" + owner + "'");
                 continue;
             }
             if (type == 0 || type == 1 || type == 2) {
@@ -644,12 +743,26 @@ private:
                 Fail(where, "character '" + c.id + "' has no monthly voice set");
             }
             auto background = c.record.value("defaultBackgroundItemID", "");
-            if (!ids.contains(background)) {
-                Fail(c.shown, "the default background '" + background + "' is not an item");
+            auto b = byId.find(background);
+            if (b == byId.end() || b->second->value("type", -1) != 5) {
+                Fail(c.shown, "the default background '" + background + "' is not a background item");
             }
             auto costume = c.record.value("defaultLive2DBundleName", "");
-            if (!ids.contains(costume)) {
-                Fail(c.shown, "the default costume '" + costume + "' is not an item");
+            auto k = byId.find(costume);
+            if (k == byId.end() || k->second->value("type", -1) != 2 ||
+                k->second->value("characterID", "") != c.id) {
+                Fail(c.shown, "the default costume '" + costume + "' is not a costume item of " + c.id);
+            }
+        }
+        for (const auto& extra : items_.value("additionalDescriptions", Json::array())) {
+            auto id = extra.value("itemID", "");
+            if (!byId.contains(id)) {
+                Fail(where, "the additional description of '" + id + "' names no item");
+            }
+            const Json texts = extra.value("localizeDesc", Json::array());
+            if (texts.size() != 2 || texts[1].get<std::string>().empty()) {
+                Fail(where, "the additional description of '" + id +
+                                "' needs Japanese and English (missing translation)");
             }
         }
     }
