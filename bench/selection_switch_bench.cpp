@@ -57,7 +57,9 @@ public:
         TapWhenShown(kSizeYes);
         TapWhenShown(kProfileLater);
         app_->RunUntilScene("HomeScene");
+        // Once to the other character and back, so that both are wholly on the device.
         Switch("c002");
+        Switch("c001");
     }
     ~Installation() {
         app_->End();
