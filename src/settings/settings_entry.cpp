@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "content/neighbours.h"
+#include "foundation/localization/localization_main.h"
 #include "foundation/save_data/language_setting.h"
 #include "foundation/save_data/user_settings.h"
 #include "platform/scene/runtime.h"
@@ -34,27 +35,46 @@ public:
 
 protected:
     void OnStart() override {
+        // The picture shows dialogs opened: their opening is not played.
+        for (auto* dialog : Object().GetComponentsInChildren<foundation::ErrorMessage>(true)) {
+            dialog->animator = Ref<foundation::DialogAnimator>();
+        }
         if (step) {
             step();
         }
     }
 };
 
+// The shipped texts, for a screen shown before the start-up has read them (the gallery).
+void EnsureTexts() {
+    if (!foundation::LocalizationMain::HasTable()) {
+        foundation::LocalizationMain::UseShippedTables();
+    }
+}
+
+// The shipped texts with the menus in the page's language.
+void GalleryLanguage(bool english) {
+    foundation::LocalizationMain::UseShippedTables();
+    Language::SetMenuHyouji(
+        static_cast<int>(english ? foundation::MenuHyouji::Eigo : foundation::MenuHyouji::Nihongo));
+}
+
 void UserConfigScene(Scene&) {
+    EnsureTexts();
     SceneObject& canvas = ui::Screen("Canvas").Build(nullptr);
     UserSetting& panel = BuildUserSettingPanel(canvas);
     canvas.AddComponent<UserConfigManager>().panel = Ref<UserSetting>(&panel);
 }
 
 void LanguageSelectScene(Scene& scene) {
+    EnsureTexts();
     BuildLanguageScreen(scene);
 }
 
 // A page of the profile panel opened on a sample profile, then the given step.
 SceneBuilder ProfilePage(bool english, std::function<void(UserSetting&)> then) {
     return [english, then](Scene&) {
-        Language::SetMenuHyouji(
-            static_cast<int>(english ? foundation::MenuHyouji::Eigo : foundation::MenuHyouji::Nihongo));
+        GalleryLanguage(english);
         Profile::SetUserName(english ? "Haruka" : kSampleName);
         Profile::SetSuffixKey("Chan");
         Profile::SetAccentIndex(english ? -1 : kSampleAccent);
@@ -112,7 +132,8 @@ void AddGalleryScenes(std::map<std::string, SceneBuilder>& scenes, bool english)
                            notice->Open();
                        }
                    }));
-    scenes.emplace("ProfileFirstRunQuestion", [](Scene&) {
+    scenes.emplace("ProfileFirstRunQuestion", [english](Scene&) {
+        GalleryLanguage(english);
         SceneObject& canvas = ui::Screen("Canvas").Build(nullptr);
         auto& dialog = BuildFirstRunQuestion(canvas);
         canvas.AddComponent<GalleryStep>().step =
@@ -122,9 +143,12 @@ void AddGalleryScenes(std::map<std::string, SceneBuilder>& scenes, bool english)
                 }
             };
     });
+    scenes.emplace("LanguageScreen", [english](Scene& scene) {
+        GalleryLanguage(english);
+        BuildLanguageScreen(scene);
+    });
     scenes.emplace("LanguageAnalyticsHelp", [english](Scene& scene) {
-        Language::SetMenuHyouji(
-            static_cast<int>(english ? foundation::MenuHyouji::Eigo : foundation::MenuHyouji::Nihongo));
+        GalleryLanguage(english);
         LanguageSetting& screen = BuildLanguageScreen(scene);
         screen.Object().AddComponent<GalleryStep>().step = [] {
             if (auto* help = AnalyticsAndSupportHelp::instance()) {

@@ -43,11 +43,15 @@ protected:
         std::filesystem::remove_all(folder);
     }
 
-    void StartApp() {
+    // Starts on an empty scene; `scenes` adds to or replaces the stand-ins.
+    void StartApp(std::map<std::string, SceneBuilder> extra = {}) {
         std::map<std::string, SceneBuilder> scenes;
         scenes.emplace("Empty", [](Scene&) {});
         scenes.emplace("HomeScene", [](Scene&) {});
         scenes.emplace("AlarmJikan", [](Scene&) {});
+        for (auto& [name, builder] : extra) {
+            scenes[name] = std::move(builder);
+        }
         app = std::make_unique<lark::testing::Driver>(device, std::move(scenes));
         app->Start("Empty");
         SceneObject& services = app->Engine().CreateObject("MainThreadHelper");

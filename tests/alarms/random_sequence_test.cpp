@@ -6,8 +6,13 @@
 #include <random>
 
 #include "alarm_fixture.h"
+#include "alarms/editor/alarm_pickers.h"
+#include "alarms/list/alarm_list.h"
+#include "alarms/list/alarm_screen_layout.h"
 #include "alarms/scheduling/alarm_info.h"
 #include "alarms/scheduling/host_to_my_alarm_manager.h"
+#include "foundation/widgets/lark_button.h"
+#include "foundation/widgets/number_scroller.h"
 
 namespace lark::alarms::testing {
 namespace {
@@ -195,11 +200,13 @@ protected:
     }
     void Restart() {
         app.reset();
-        StartApp();
+        StartApp(screens);
         app->Engine().LoadScene("HomeScene");
         ASSERT_TRUE(app->RunUntilScene("HomeScene", 5));
     }
 
+    // Scenes beyond the stand-ins, kept across restarts.
+    std::map<std::string, SceneBuilder> screens;
     RuleTimeZone newYork = RuleTimeZone::Named("NewYork");
     std::mt19937 rng{GetParam().seed};
     std::map<std::string, ModelCharacter> model;
@@ -307,6 +314,134 @@ TEST_P(RandomSequence, RegisteredRingsFollowTheModel) {
             ASSERT_TRUE(scheduler.NextRing().has_value());
             EXPECT_EQ(scheduler.NextRing()->time_since_epoch().count(), soonest);
         }
+    }
+}
+
+// The same, with every change made through the alarm screen: the add button and the editor, a row
+// opened and saved, opened and cancelled, opened and deleted, and the row's lever.
+TEST_P(RandomSequence, ScreenOperationsFollowTheModel) {
+    screens = {{"Alarm", BuildAlarmScene}};
+    StartApp(screens);
+    const auto openScreen = [&] {
+        if (app->Engine().ActiveScene().Name() != "Alarm") {
+            app->Engine().LoadScene("Alarm");
+            app->Frames(2);
+        }
+        ASSERT_NE(Alarm_List::Singleton(), nullptr);
+    };
+    const auto rowOf = [](int id) -> Alarm_Instance* {
+        for (const auto& row : Alarm_List::Singleton()->alarm_Instances) {
+            if (row && row->alarmInstance.ID == id) {
+                return row.Get();
+            }
+        }
+        return nullptr;
+    };
+    // The editor's time, days and snooze for a model entry.
+    const auto fill = [&](Alarm_Settings& editor, ModelAlarm& entry, int exceptId) {
+        std::tie(entry.hour, entry.minute) = FreeTime(exceptId);
+        entry.days = Coin(50) ? 0 : static_cast<unsigned>(Pick(127) + 1);
+        entry.snoozeMinutes = Pick(3) * 5;
+        editor.scrollerHours->SetValue(entry.hour);
+        editor.scrollerMinutes->SetValue(entry.minute);
+        for (int day = 0; day < 7; ++day) {
+            editor.AlarmRepeater()->SetDay(day, (entry.days & (1u << day)) != 0);
+        }
+        editor.SnoozeInput()->SetValue(entry.snoozeMinutes);
+        entry.snoozeAt.reset();
+    };
+    constexpr int kSteps = 200;
+    for (int step = 0; step < kSteps; ++step) {
+        ModelCharacter& alarms = model[characterId];
+        const int action = Pick(10);
+        std::string what;
+        if (action <= 1) {
+            what = "add";
+            openScreen();
+            if (Store::GetFreeSlotID() < 0) {
+                continue;
+            }
+            Alarm_List::Singleton()->OnClick_AddNewAlarm();
+            Alarm_Settings& editor = *Alarm_Settings::Singleton();
+            const int id = Store::GetFreeSlotID();
+            ModelAlarm entry;
+            fill(editor, entry, -1);
+            editor.OnClick_Save();
+            alarms[id] = entry;
+        } else if (action == 2 || action == 3 || action == 4) {
+            what = action == 2 ? "edit" : action == 3 ? "cancel" : "delete";
+            openScreen();
+            const auto id = SomeAlarm();
+            if (!id) {
+                continue;
+            }
+            rowOf(*id)->OnClick();
+            Alarm_Settings& editor = *Alarm_Settings::Singleton();
+            if (action == 2) {
+                ModelAlarm entry = alarms[*id];
+                const std::pair<int, int> before{entry.hour, entry.minute};
+                const bool keepTime = Coin(30);
+                if (keepTime) {
+                    const int hour = entry.hour;
+                    const int minute = entry.minute;
+                    fill(editor, entry, *id);
+                    std::tie(entry.hour, entry.minute) = std::pair{hour, minute};
+                    editor.scrollerHours->SetValue(hour);
+                    editor.scrollerMinutes->SetValue(minute);
+                } else {
+                    fill(editor, entry, *id);
+                }
+                alarms.erase(*id);
+                const bool moved = std::pair{entry.hour, entry.minute} != before;
+                editor.OnClick_Save();
+                int newId = *id;
+                if (moved) {
+                    // A changed time takes the lowest free id.
+                    for (newId = 0; alarms.contains(newId); ++newId) {
+                    }
+                }
+                alarms[newId] = entry;
+            } else if (action == 3) {
+                editor.OnClick_Cancel();
+            } else {
+                editor.OnClick_DeleteSelectedAlarmInstance();
+                alarms.erase(*id);
+            }
+            app->Frames(1);
+        } else if (action == 5) {
+            what = "toggle";
+            openScreen();
+            const auto id = SomeAlarm();
+            if (!id) {
+                continue;
+            }
+            Alarm_Instance* row = rowOf(*id);
+            row->Switch->OnClick();
+            ASSERT_TRUE(app->RunUntil([&] { return !row->Switch->isChangingValue; }, 2));
+            ModelAlarm& entry = alarms[*id];
+            entry.active = !entry.active;
+            entry.snoozeAt.reset();
+        } else if (action == 6) {
+            what = "restart";
+            Restart();
+        } else {
+            // Time passes and whatever came due is delivered.
+            const int minutes = Coin(60) ? Pick(120) + 1 : Pick(Coin(50) ? 12 * 60 : 3 * 24 * 60) + 1;
+            device.clock.Advance(seconds(minutes * 60 + Pick(60)) + std::chrono::milliseconds(Pick(1000)));
+            scheduler.DeliverDue();
+            app->Frames(2);
+            continue;
+        }
+        const ModelZone zone(InNewYork());
+        ASSERT_EQ(Registered(), ModelRegistered(zone, model[characterId], NowMs()))
+            << "step " << step << ": " << what << " at " << LocalNow().ToString();
+        for (const auto& [id, entry] : model[characterId]) {
+            const auto stored = Store::Load(id);
+            ASSERT_TRUE(stored) << "step " << step << ": " << what << ", id " << id;
+            ASSERT_EQ(stored->hour * 60 + stored->minute, entry.hour * 60 + entry.minute) << "step " << step;
+            ASSERT_EQ(stored->isActive, entry.active) << "step " << step;
+        }
+        ASSERT_EQ(Store::LoadAll().size(), model[characterId].size()) << "step " << step << ": " << what;
     }
 }
 

@@ -66,6 +66,23 @@ void ClosetTest::Boot(const fs::path& serverTree) {
     app->RunFor(1);
 }
 
+fs::path ClosetTest::LinkedServer(const std::vector<std::string>& without) {
+    const fs::path tree = root / "server";
+    fs::create_directories(tree);
+    for (const auto& entry : fs::recursive_directory_iterator(kPacked / "server")) {
+        const fs::path target = tree / entry.path().lexically_relative(kPacked / "server");
+        if (entry.is_directory()) {
+            fs::create_directories(target);
+        } else {
+            fs::create_symlink(entry.path(), target);
+        }
+    }
+    for (const std::string& file : without) {
+        fs::remove(tree / file);
+    }
+    return tree;
+}
+
 void ClosetTest::Restart() {
     app->End();
     app.reset();

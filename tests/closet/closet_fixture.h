@@ -27,6 +27,8 @@ protected:
 
     // Boots to the home screen; the server root may be another tree than the packed one.
     void Boot(const fs::path& server = kPacked / "server");
+    // A server tree of links to the packed one, less the files given (paths under the root).
+    fs::path LinkedServer(const std::vector<std::string>& without = {});
     // Ends the run and boots again on the same store and folders.
     void Restart();
     // Opens the closet and waits until its tiles are built.

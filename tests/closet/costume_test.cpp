@@ -119,27 +119,9 @@ TEST_F(ClosetTest, ABackgroundChosenStaysAfterARestart) {
     EXPECT_FALSE(app->Find("Canvas/Base/List/Content/Tile_all_f_bg.basic/InUse")->ActiveSelf());
 }
 
-// A server tree of links to the packed one, less the files a test takes away.
-fs::path LinkedServer(const fs::path& root, const std::vector<std::string>& without) {
-    const fs::path tree = root / "server";
-    fs::create_directories(tree);
-    for (const auto& entry : fs::recursive_directory_iterator(kPacked / "server")) {
-        const fs::path target = tree / entry.path().lexically_relative(kPacked / "server");
-        if (entry.is_directory()) {
-            fs::create_directories(target);
-        } else {
-            fs::create_symlink(entry.path(), target);
-        }
-    }
-    for (const std::string& file : without) {
-        fs::remove(tree / file);
-    }
-    return tree;
-}
-
 TEST_F(ClosetTest, ASizeThatCannotBeLearntOffersRetryNotANothingDownload) {
     const std::string bundle = "AssetBundles/Android/" LARK_VERSION "/c001/Live2D/c001_id2_costume_pajama";
-    Boot(LinkedServer(root, {bundle}));
+    Boot(LinkedServer({bundle}));
     OpenCloset();
     TapAndSettle(std::string("Canvas/Base/List/Content/Tile_") + kPajama, 3);
     auto* failed = content::DownloadFailed::instance();

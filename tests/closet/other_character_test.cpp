@@ -1,10 +1,15 @@
 // Items of another character: the closet asks to change the character first, and the change
 // follows through to the home screen; declining leaves everything as it was.
+#include <fstream>
+
 #include "closet/closet/change_costume.h"
 #include "closet/closet/selection.h"
 #include "closet_fixture.h"
 #include "content/characters/character_switch.h"
 #include "content/dialogs/download_dialogs.h"
+#include "content/neighbours.h"
+#include "foundation/navigation/back_button.h"
+#include "platform/core/json.h"
 #include "stage/live2d/live2d_main.h"
 
 namespace lark::closet::testing {
@@ -63,6 +68,72 @@ TEST_F(OtherCharacterTest, AcceptingSwitchesTheCharacterAndWearsTheCostume) {
     Restart();
     EXPECT_EQ(CurrentCharacter(), "c002");
     EXPECT_EQ(stage::Live2DMain::ActiveLive2DCostume(), "c002_f_costume_Armor");
+}
+
+}  // namespace
+}  // namespace lark::closet::testing
+
+namespace lark::closet::testing {
+namespace {
+
+// A server whose catalogue also holds a background that belongs to the second character.
+class OtherBackgroundTest : public ClosetTest {
+protected:
+    void SetUp() override {
+        ClosetTest::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
+        const std::string catalogue = "AssetBundles/Android/" LARK_VERSION "/ItemMaster.json";
+        const fs::path tree = LinkedServer({catalogue});
+        Json list = ParseJson(ReadFile(kPacked / "server" / catalogue));
+        Json item = list["itemMasters"][1];
+        item["itemID"] = "c002_bg.night";
+        item["characterID"] = "c002";
+        item["iconName"] = "c002_bg_night_icon";
+        list["itemMasters"].push_back(item);
+        std::ofstream(tree / catalogue) << list.dump();
+        const fs::path pictures = tree / "ImageContents/ItemImages";
+        fs::create_symlink(kPacked / "server/ImageContents/ItemImages/Shared/all_bg_city.jpg",
+                           pictures / "c002/c002_bg_night.jpg");
+        Boot(tree);
+    }
+    static std::string ReadFile(const fs::path& path) {
+        std::ifstream in(path);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+};
+
+TEST_F(OtherBackgroundTest, TheInputBlockLiftsWhenTheCharacterChangeIsGivenUp) {
+    OpenCloset();
+    TapAndSettle("Canvas/Base/Tabs/Buttons/Tab_c002");
+    // The background is the last of the tab's tiles, below the fold: the list is dragged up.
+    const Vec2 list = app->CentreOf("Canvas/Base/List");
+    app->Drag(list - Vec2{0, 500}, list + Vec2{0, 500}, 20);
+    app->RunFor(1.5);
+    TapAndSettle("Canvas/Base/List/Content/Tile_c002_bg.night", 3);
+    ASSERT_TRUE(Shown("Canvas/HaikeiChange/Frame/Preview")) << Log();
+    TapAndSettle("Canvas/HaikeiChange/Buttons/Yes", 2);
+    auto* question = content::CharacterChangeMessage::instance();
+    ASSERT_TRUE(question && question->IsOpen());
+    EXPECT_TRUE(Closet().raycastBlockimage->raycastTarget) << "blocked while the change is asked";
+    question->OnClickYesBotton();
+    ASSERT_TRUE(app->RunUntil([] {
+        auto* download = content::DownloadDialog::instance();
+        return download && download->IsOpen();
+    })) << Log();
+    // The character's download is declined: the question stands again, and its No frees the panel.
+    content::DownloadDialog::instance()->OnClick_NO();
+    app->RunFor(1.5);
+    ASSERT_TRUE(question->IsOpen());
+    TapAndSettle("CharacterChangeMessage/Shade/Panel/No");
+    EXPECT_FALSE(Closet().raycastBlockimage->raycastTarget);
+    EXPECT_FALSE(foundation::BackButton::Instance().isBlockingBackButton);
+    EXPECT_EQ(CurrentCharacter(), "c001");
+    TapAndSettle("Canvas/HaikeiChange/Buttons/No");
+    EXPECT_TRUE(Shown("Canvas/Base"));
+    EXPECT_TRUE(content::neighbour::CurrentHaikeiInfo("c001").isFailed());
+    EXPECT_TRUE(content::neighbour::CurrentHaikeiInfo("c002").isFailed());
 }
 
 }  // namespace

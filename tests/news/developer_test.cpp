@@ -118,5 +118,41 @@ TEST_F(Developer, TheFrameReadOutKeepsTwentyLines) {
     EXPECT_EQ(fps.fpsui->text.find("<color=red>"), std::string::npos);
 }
 
+TEST_F(Developer, ClosingAnOpenItemSendsOneCheckEventThatTheDeveloperListHears) {
+    device.preferences.SetInt(foundation::SaveData::UserSettings::kGdprCheckKey, 0);  // consent settled
+    device.analytics.collection = true;
+    StartWithTools(true);
+    OpenPanel();
+    app->Tap(std::string(kPanelRows) + kCloset);
+    ASSERT_TRUE(app->RunUntil([&] { return PanelPage().IsOpen(); }, 20));
+    app->RunFor(2);
+    app->Back();
+    app->Frames(2);
+    EXPECT_FALSE(PanelPage().IsOpen());
+    Panel().Close(false);  // the list hides with no item open: nothing more is sent
+    app->Frames(2);
+
+    std::vector<lark::testing::FakeAnalyticsEvent> checks;
+    for (const auto& event : device.analytics.events) {
+        if (event.name == "NewsCheckData") {
+            checks.push_back(event);
+        }
+    }
+    ASSERT_EQ(checks.size(), 1u);
+    auto value = [&](const std::string& key) {
+        for (const auto& [name, text] : checks[0].parameters) {
+            if (name == key) {
+                return text;
+            }
+        }
+        return std::string();
+    };
+    EXPECT_EQ(value("OpenTiming"), "ニュース画面");
+    EXPECT_EQ(value("FileName"), kCloset);
+    EXPECT_TRUE(value("BrowsingTime").starts_with("2.")) << value("BrowsingTime");
+    ASSERT_FALSE(FirebaseDebugger::sendedList->empty());
+    EXPECT_EQ(FirebaseDebugger::sendedList->back()->eventName, "NewsCheckData");
+}
+
 }  // namespace
 }  // namespace lark::settings::testing

@@ -14,6 +14,7 @@
 #include "foundation/commands/app_interface.h"
 #include "foundation/save_data/language_setting.h"
 #include "foundation/save_data/save_data.h"
+#include "foundation/save_data/user_settings.h"
 #include "foundation/widgets/lark_button.h"
 #include "platform/ui/widgets.h"
 #include "settings/news/news_dialog.h"

@@ -177,10 +177,21 @@ TEST_F(NewsList, ASlowIndexShowsTheLoadingNoticeThenTheError) {
     app->RunFor(5);
     EXPECT_TRUE(ErrorShown());
     EXPECT_FALSE(loadingShown());
-    device.web.SetHold(false);
     device.web.ReleaseAll();
     app->RunFor(1);
     EXPECT_EQ(PanelRows().ChildCount(), 0u);
+
+    // Closing the panel while the notice shows takes the notice away with it.
+    Panel().Close(false);
+    app->Frame();
+    Panel().OnConnectSucessed();
+    app->RunFor(0.8);
+    EXPECT_TRUE(loadingShown());
+    Panel().Close(false);
+    app->RunFor(0.5);
+    EXPECT_FALSE(loadingShown());
+    device.web.SetHold(false);
+    device.web.ReleaseAll();
 }
 
 TEST_F(NewsList, OpeningARowMarksItReadAndAnItemThatDoesNotParseStaysUnread) {

@@ -205,5 +205,35 @@ TEST_F(NewsReading, ACommandLinkOpensItsScreenAndTheNewsComeBackAnAddressOpensTh
     EXPECT_TRUE(PanelShown());
 }
 
+TEST_F(NewsReading, APictureShowsWhenTheItemHasOneAndATapRunsItsAddress) {
+    Start();
+    OpenPanel();
+    SceneObject* area = app->Find("Canvas/NotificationPanel/Notice/Page/Content/PictureArea");
+    app->Tap(std::string(kPanelRows) + kCloset);
+    ASSERT_TRUE(app->RunUntil([&] { return PanelPage().IsOpen(); }, 20));
+    EXPECT_FALSE(area->ActiveSelf());
+    app->RunFor(0.5);
+    app->Back();
+    app->RunFor(1.1);
+
+    app->Tap(std::string(kPanelRows) + kWelcome);
+    ASSERT_TRUE(app->RunUntil([&] { return PanelPage().IsOpen(); }, 20));
+    EXPECT_TRUE(area->ActiveSelf());
+    ASSERT_TRUE(app->RunUntil([&] { return PanelPage().image->sprite.picture.Alive(); }, 5));
+    app->RunFor(0.6);
+    app->Tap("Canvas/NotificationPanel/Notice/Page/Content/PictureArea/Picture");
+    EXPECT_EQ(opened, std::vector<foundation::AppTag>{foundation::AppTag::UserSetting});
+
+    // Closing drops the picture; a picture that does not decode leaves the area empty.
+    app->RunFor(0.6);
+    EXPECT_FALSE(PanelPage().image->sprite.picture.Alive());
+    device.web.Serve(Url("news_welcome.png"), {200, "not a picture", {}});
+    PanelPage().SetContent(*NewsContents::Create(R"({"title": "t", "imageName": "news_welcome.png"})"), false,
+                           "t");
+    app->RunFor(1);
+    EXPECT_TRUE(area->ActiveSelf());
+    EXPECT_FALSE(PanelPage().image->sprite.picture.Alive());
+}
+
 }  // namespace
 }  // namespace lark::settings::testing

@@ -1,5 +1,8 @@
 // A ring from the scheduler's message to the home screen: the music at once, the slot lines once
 // each in slot order, snooze and wake-up with what they store and register.
+#include <fmt/format.h>
+
+#include "alarms/timer/timer.h"
 #include "foundation/navigation/back_button.h"
 #include "foundation/save_data/user_settings.h"
 #include "foundation/widgets/lark_button.h"
@@ -130,6 +133,33 @@ TEST_F(AlarmJikan, ARingOverACoveredScreenCanStillBeAnswered) {
     ASSERT_TRUE(app->RunUntilScene("HomeScene", 10));
     EXPECT_FALSE(foundation::RaycastBlocker::Instance().IsRaycastBlock());
     EXPECT_TRUE(foundation::LarkButton::AllInteractable());
+}
+
+TEST_F(AlarmJikan, ARingOverEachOfTheseScreensMidUseCanBeSnoozedAndTheHomeScreenWorksAfter) {
+    const std::vector<std::pair<std::string, std::string>> screens = {{"Timer", "Canvas/Main/Start"},
+                                                                      {"Stopwatch", "Canvas/Start2"},
+                                                                      {"OyasumiMode", ""},
+                                                                      {"HomeScene", ""}};
+    int minute = 0;
+    for (const auto& [screen, press] : screens) {
+        SCOPED_TRACE(screen);
+        OpenFromHome(screen);
+        if (screen == "Timer") {
+            alarms::Timer_Setting::scrollValue = alarms::TimerPreset{0, 30, 0};
+        }
+        if (!press.empty()) {
+            app->RunFor(1.1);
+            app->Tap(press);
+            app->Frames(3);
+        }
+        ++minute;
+        RingAt(Alarm(0, 7, minute), fmt::format("2026-12-28 07:{:02}:59", minute - 1));
+        EXPECT_TRUE(wavPlayer.bgmPlaying);
+        app->Tap("Canvas/Controls/Snooze");
+        ASSERT_TRUE(app->RunUntilScene("HomeScene", 10));
+        EXPECT_FALSE(foundation::BackButton::Instance().isBlockingBackButton);
+        EXPECT_TRUE(foundation::LarkButton::AllInteractable());
+    }
 }
 
 TEST_F(AlarmJikan, OnTheBirthdayOnlyTheFirstWakeUpOfTheDaySaysTheBirthdayLine) {

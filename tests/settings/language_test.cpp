@@ -1,5 +1,6 @@
 #include "content/characters/character_asset.h"
 #include "foundation/localization/localization_main.h"
+#include "foundation/navigation/stack_scene_manager.h"
 #include "profile_fixture.h"
 #include "settings/language/language_setting.h"
 
@@ -91,6 +92,15 @@ TEST_F(LanguageTest, SwitchingAnalyticsOffStopsCollectionAndDeletesTheData) {
     app->Tap("Canvas/AnalyticsAndSupportHelp/Shade");
     app->RunFor(0.5);
     EXPECT_FALSE(Shown("Canvas/AnalyticsAndSupportHelp"));
+}
+
+TEST_F(LanguageTest, BackReturnsToTheHomeScreen) {
+    Start();
+    foundation::StackSceneManager::SceneChange(kScreen);
+    app->RunUntilScene(kScreen);
+    app->Frames(2);
+    app->Tap("Canvas/Back");
+    EXPECT_TRUE(app->RunUntilScene("HomeScene"));
 }
 
 TEST_F(LanguageTest, TheRecogniserFollowsTheNewCharactersLanguage) {

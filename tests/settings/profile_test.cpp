@@ -1,3 +1,4 @@
+#include "foundation/navigation/stack_scene_manager.h"
 #include "profile_fixture.h"
 #include "settings/profile/name_reading.h"
 #include "stage/serifu/home_serifu_box.h"
@@ -230,6 +231,28 @@ TEST_F(ProfileTest, TheRingingScreenClosesThePanelAndEmptiesTheBackKeyStack) {
     app->Frames(2);
     EXPECT_FALSE(panel->Object().ActiveSelf());
     EXPECT_EQ(foundation::BackButton::Instance().Count(), 0u);
+}
+
+}  // namespace
+}  // namespace lark::settings::testing
+
+namespace lark::settings::testing {
+namespace {
+
+TEST_F(ProfileTest, TheProfileSceneOpensThePanelAndItsBackReturnsToTheScreenBefore) {
+    Start();
+    Profile::SetUserName("もと");
+    foundation::StackSceneManager::SceneChange("UserConfigScene");
+    app->RunUntilScene("UserConfigScene");
+    app->Frames(2);
+    ASSERT_TRUE(Shown(kPanel));
+    EXPECT_EQ(Panel().FieldText(), "もと");
+    app->RunFor(1);
+    app->Back();
+    app->Frames(2);
+    EXPECT_FALSE(Shown(kPanel));
+    EXPECT_TRUE(app->RunUntilScene("HomeScene", 5));
+    EXPECT_EQ(Profile::UserName(), "もと");
 }
 
 }  // namespace

@@ -133,6 +133,7 @@ device::Device FakeDevice::Assemble() {
     device.wavPlayer = wavPlayer;
     device.userDictionary = userDictionary;
     device.keyguard = keyguard;
+    device.localNotifications = localNotifications;
     return device;
 }
 

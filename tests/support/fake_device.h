@@ -119,6 +119,7 @@ struct FakeDevice {
     device::WavPlayer* wavPlayer = nullptr;
     device::UserDictionary* userDictionary = nullptr;
     device::Keyguard* keyguard = nullptr;
+    device::LocalNotifications* localNotifications = nullptr;
     // A device without sound at all: the runtime sees no audio service.
     bool withoutAudio = false;
 

@@ -280,7 +280,7 @@ void Alarm_Settings::ActiveAlarmSlot(int slot) {
     const int k = slot - 3;
     if (!alarmInstance_temp) {
         if (alarmImg[k]) {
-            alarmImg[k]->colour = kWhite;
+            alarmImg[k]->tint = kWhite;
         }
         if (alarmTxt[slot - 1]) {
             alarmTxt[slot - 1]->text = GetVoiceSoundName({}, 0);
@@ -293,7 +293,7 @@ void Alarm_Settings::ActiveAlarmSlot(int slot) {
         return;
     }
     if (alarmImg[k]) {
-        alarmImg[k]->colour = kWhite;
+        alarmImg[k]->tint = kWhite;
     }
     if (alarmTxt[slot - 1]) {
         alarmTxt[slot - 1]->text = GetVoiceSoundName(alarmInstance_temp->SlotItemId(slot), index);
@@ -467,7 +467,8 @@ void Alarm_Settings::EditAlarm() {
         }
         if (Alarm_Instance* row = instanceReference.Get()) {
             row->alarmInstance = record;
-            row->SetUp(hour, minute, Alarm_List::GetSnoozeFormat(SnoozeMinutes()), repeatText());
+            row->SetUp(hour, minute, Alarm_List::GetSnoozeFormat(SnoozeMinutes()),
+                       Alarm_Repeater::GetRepeatText(record));
         }
         return;
     }
@@ -519,6 +520,8 @@ void Alarm_Settings::OnClick_DeleteSelectedAlarmInstance() {
 void Alarm_Settings::OnClick_Cancel() {
     PlayAlarmSE(SE::BUTTON_BACK);
     Deactivate();
+    // Nothing changed, but rings may have come and gone while the editor was open.
+    ScheduleAllAlarms();
     foundation::BackButton::Instance().PoppinParty(LARK_METHOD(this, Alarm_Settings, OnClick_Cancel));
 }
 

@@ -269,7 +269,7 @@ std::shared_ptr<content::VoiceSet> Alarm_SerifuInstance::FindVoiceSet() const {
 }
 
 bool Alarm_SerifuInstance::IsDownloaded(const std::string& bundleName) {
-    return AssetBundleManager::IsBundleCached(bundleName) ||
+    return AssetBundleManager::IsBundleLoaded(bundleName) || AssetBundleManager::IsBundleCached(bundleName) ||
            AssetBundleManager::IsBundleExistOnStreamingAssetsFolder(bundleName);
 }
 

@@ -68,7 +68,7 @@ protected:
 
 private:
     std::shared_ptr<content::VoiceSet> FindVoiceSet() const;
-    // A voice bundle is on the device when it is cached or shipped.
+    // A voice bundle is on the device when it is loaded, cached or shipped.
     static bool IsDownloaded(const std::string& bundleName);
     void StartDownload(const std::shared_ptr<content::VoiceSet>& set);
     void Say(const std::shared_ptr<content::VoiceSet>& set, int attempt);

@@ -120,6 +120,12 @@ void Alarm_Instance::OnClick() {
     // The alarm stays registered while it is edited: cancelling must leave it ringing.
 }
 
+void Alarm_LeverPress::OnPointerClick(ui::PointerEventData&) {
+    if (lever) {
+        lever->OnClick();
+    }
+}
+
 // ---- Alarm_AlarmLimitMessage
 
 void Alarm_AlarmLimitMessage::OnCreate() {
@@ -359,6 +365,10 @@ void Alarm_List::OnDestroy() {
             catalog->OnCatalogReady().Unsubscribe(catalogSubscription_);
         }
     }
+    // A screen built again (after a character switch) already fills the registries anew.
+    if (singleton.Get().Get() != this && singleton.Get()) {
+        return;
+    }
     for (const auto& [name, bundle] : LoadedAlarmBundles->Entries()) {
         if (content::AssetBundleManager::IsBundleLoaded(name)) {
             content::AssetBundleManager::Unload(name, true, false);
@@ -366,9 +376,7 @@ void Alarm_List::OnDestroy() {
     }
     LoadedAlarmBundles->Clear();
     LoadedVoiceSetsFromBundles->Clear();
-    if (singleton.Get().Get() == this) {
-        singleton = Ref<Alarm_List>();
-    }
+    singleton = Ref<Alarm_List>();
 }
 
 }  // namespace lark::alarms

@@ -19,6 +19,7 @@
 #include "platform/core/event.h"
 #include "platform/core/per_run.h"
 #include "platform/scene/scene.h"
+#include "platform/ui/event_system.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/text.h"
 
@@ -97,6 +98,18 @@ private:
     void ShowLever(bool on);
     void OnLeverChanged();
     static void SetPair(const std::array<Ref<ui::Text>, 2>& places, int value);
+};
+
+// The touch of a row's lever. The lever rests disabled between its travels, and a disabled
+// component hears no touches, so its press and click are taken here and handed to it.
+class Alarm_LeverPress final : public Component,
+                               public ui::PointerDownHandler,
+                               public ui::PointerClickHandler {
+public:
+    Ref<foundation::Switch> lever;
+
+    void OnPointerDown(ui::PointerEventData&) override {}
+    void OnPointerClick(ui::PointerEventData&) override;
 };
 
 // The message shown when five alarms exist.

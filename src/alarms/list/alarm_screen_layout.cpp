@@ -8,10 +8,13 @@
 #include "alarms/editor/alarm_volume.h"
 #include "alarms/list/alarm_list.h"
 #include "closet/selection/character_selection.h"
+#include "foundation/debug/debug.h"
+#include "foundation/localization/localization_main.h"
 #include "foundation/widgets/builders.h"
 #include "foundation/widgets/lark_button.h"
 #include "foundation/widgets/look.h"
 #include "foundation/widgets/number_scroller.h"
+#include "platform/core/text.h"
 #include "platform/scene/runtime.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/controls.h"
@@ -34,9 +37,11 @@ constexpr float kBottomBarHeight = 220;
 constexpr float kRowWidth = 960;
 constexpr float kRowHeight = 220;
 constexpr float kRowDigit = 130;
-constexpr float kDigitWidth = 78;
+constexpr float kDigitWidth = 70;
 constexpr float kEditorRowHeight = 130;
-constexpr float kWheelHeight = 420;
+constexpr float kWheelHeight = 380;
+constexpr float kBarButtonWidth = 320;
+constexpr float kSlotMark = 16;
 constexpr float kWheelWidth = 260;
 constexpr Vec2 kBackSize{150, 120};
 constexpr Vec2 kSmallPanelSize{900, 760};
@@ -74,6 +79,7 @@ ui::Text& Text(SceneObject& parent, std::string name, Vec2 anchor, Vec2 offset, 
                                fontSize, alignment, colour);
     label.bestFit = true;
     label.minSize = look::kSmallText * 0.8f;
+    label.wrap = lark::text::Contains(label.text, "\n") || size.y > fontSize * 3;
     return label;
 }
 
@@ -87,7 +93,7 @@ LarkButton& EditorRow(SceneObject& parent, std::string name, const std::string& 
     auto& element = row.AddComponent<ui::LayoutElement>();
     element.preferredHeight = kEditorRowHeight;
     element.preferredWidth = kRowWidth;
-    Text(row, "Caption", {0, 0.5f}, {210, 0}, {360, kEditorRowHeight}, caption, look::kBodyText,
+    Text(row, "Caption", {0, 0.5f}, {222, 0}, {360, kEditorRowHeight}, caption, look::kBodyText,
          ui::TextAnchor::MiddleLeft);
     value = Ref<ui::Text>(&Text(row, "Value", {1, 0.5f}, {-300, 0}, {540, kEditorRowHeight}, "",
                                 look::kBodyText, ui::TextAnchor::MiddleRight, look::kQuietText));
@@ -176,50 +182,58 @@ foundation::NumberScroller& Wheel(SceneObject& parent, std::string name, Vec2 of
 // ---- Templates
 
 Template RowTemplate() {
-    return {
-        "AlarmRow", [](SceneObject& root) {
-            auto& rect = ui::RectOf(root);
-            rect.sizeDelta = {kRowWidth, kRowHeight};
-            auto& element = root.AddComponent<ui::LayoutElement>();
-            element.preferredHeight = kRowHeight;
-            element.preferredWidth = kRowWidth;
-            auto& image = build::RoundedPanel(root, look::kPanel, look::kCorner);
-            auto& button = root.AddComponent<LarkButton>();
-            button.targetGraphic = Ref<ui::Graphic>(&image);
-            auto& row = root.AddComponent<Alarm_Instance>();
-            const float left = theme::kPadding + kDigitWidth / 2;
-            for (int k = 0; k < 2; ++k) {
-                row.hour[k] = Ref<ui::Text>(&Text(root, fmt::format("Hour{}", k), {0, 0.5f},
-                                                  {left + kDigitWidth * k, 20}, {kDigitWidth, kRowDigit}, "",
-                                                  kRowDigit));
-                row.minute[k] = Ref<ui::Text>(&Text(root, fmt::format("Minute{}", k), {0, 0.5f},
-                                                    {left + kDigitWidth * (k + 2.5f), 20},
-                                                    {kDigitWidth, kRowDigit}, "", kRowDigit));
-            }
-            Text(root, "Colon", {0, 0.5f}, {left + kDigitWidth * 1.75f, 26}, {40, kRowDigit}, ":", kRowDigit);
-            row.smooze = Ref<ui::Text>(&Text(root, "Snooze", {0, 0.5f}, {left + 150, -72}, {380, 56}, "",
-                                             look::kSmallText, ui::TextAnchor::MiddleLeft, look::kQuietText));
-            row._repeat =
-                Ref<ui::Text>(&Text(root, "Repeat", {1, 0.5f}, {-330, 50}, {300, 80}, "", look::kSmallText,
-                                    ui::TextAnchor::MiddleRight, look::kQuietText));
-            SceneObject& lever = build::Place(root, "Switch", {1, 0.5f},
-                                              {-theme::kPadding - kSwitchSize.x / 2, -40}, kSwitchSize);
-            auto& body = build::RoundedPanel(lever, look::kSwitchOn, kSwitchSize.y / 2);
-            SceneObject& knob =
-                build::Place(lever, "Lever", {0.5f, 0.5f}, {kLeverTravel, 0}, {kLeverSize, kLeverSize});
-            auto& knobImage = build::RoundedPanel(knob, kWhite, kLeverSize / 2);
-            knobImage.raycastTarget = false;
-            auto& toggle = lever.AddComponent<foundation::Switch>();
-            toggle.body = Ref<ui::Image>(&body);
-            toggle.lever = Ref<ui::Image>(&knobImage);
-            toggle.active = toggle.inactive = ui::Sprite::Rounded(kLeverSize / 2);
-            toggle.positionActive = {kLeverTravel, 0};
-            toggle.positionInActive = {-kLeverTravel, 0};
-            row.Switch = Ref<foundation::Switch>(&toggle);
-            row.blue = look::kAccent;
-            row.transparent = kLeverOff;
-            Bind(button, row, [](Alarm_Instance& r) { r.OnClick(); });
-        }};
+    return {"AlarmRow", [](SceneObject& root) {
+                auto& rect = ui::RectOf(root);
+                rect.sizeDelta = {kRowWidth, kRowHeight};
+                auto& element = root.AddComponent<ui::LayoutElement>();
+                element.preferredHeight = kRowHeight;
+                element.preferredWidth = kRowWidth;
+                // The row's face takes the taps that miss the lever; the lever sits above it, apart.
+                SceneObject& face = build::Fill(root, "Face");
+                auto& image = build::RoundedPanel(face, look::kPanel, look::kCorner);
+                auto& button = face.AddComponent<LarkButton>();
+                button.targetGraphic = Ref<ui::Graphic>(&image);
+                auto& row = root.AddComponent<Alarm_Instance>();
+                const float left = theme::kPadding + kDigitWidth / 2;
+                constexpr float kDigitsY = 24;
+                for (int k = 0; k < 2; ++k) {
+                    row.hour[k] = Ref<ui::Text>(&Text(root, fmt::format("Hour{}", k), {0, 0.5f},
+                                                      {left + kDigitWidth * k, kDigitsY},
+                                                      {kDigitWidth, kRowDigit}, "", kRowDigit));
+                    row.minute[k] = Ref<ui::Text>(&Text(root, fmt::format("Minute{}", k), {0, 0.5f},
+                                                        {left + kDigitWidth * (k + 2.5f), kDigitsY},
+                                                        {kDigitWidth, kRowDigit}, "", kRowDigit));
+                }
+                Text(root, "Colon", {0, 0.5f}, {left + kDigitWidth * 1.75f, kDigitsY + 6}, {40, kRowDigit},
+                     ":", kRowDigit);
+                row._repeat =
+                    Ref<ui::Text>(&Text(root, "Repeat", {0, 0.5f}, {theme::kPadding + 250, -68}, {500, 56},
+                                        "", look::kSmallText, ui::TextAnchor::MiddleLeft, look::kQuietText));
+                Text(root, "SnoozeCaption", {1, 0.5f}, {-theme::kPadding - 330, 58}, {200, 56},
+                     T("alarm.editor.snooze"), look::kSmallText, ui::TextAnchor::MiddleRight,
+                     look::kQuietText);
+                row.smooze =
+                    Ref<ui::Text>(&Text(root, "Snooze", {1, 0.5f}, {-theme::kPadding - 110, 58}, {220, 56},
+                                        "", look::kSmallText, ui::TextAnchor::MiddleRight, look::kQuietText));
+                SceneObject& lever = build::Place(root, "Switch", {1, 0.5f},
+                                                  {-theme::kPadding - kSwitchSize.x / 2, -40}, kSwitchSize);
+                auto& body = build::RoundedPanel(lever, look::kSwitchOn, kSwitchSize.y / 2);
+                SceneObject& knob =
+                    build::Place(lever, "Lever", {0.5f, 0.5f}, {kLeverTravel, 0}, {kLeverSize, kLeverSize});
+                auto& knobImage = build::RoundedPanel(knob, kWhite, kLeverSize / 2);
+                knobImage.raycastTarget = false;
+                auto& toggle = lever.AddComponent<foundation::Switch>();
+                lever.AddComponent<Alarm_LeverPress>().lever = Ref<foundation::Switch>(&toggle);
+                toggle.body = Ref<ui::Image>(&body);
+                toggle.lever = Ref<ui::Image>(&knobImage);
+                toggle.active = toggle.inactive = ui::Sprite::Rounded(kLeverSize / 2);
+                toggle.positionActive = {kLeverTravel, 0};
+                toggle.positionInActive = {-kLeverTravel, 0};
+                row.Switch = Ref<foundation::Switch>(&toggle);
+                row.blue = look::kAccent;
+                row.transparent = kLeverOff;
+                Bind(button, row, [](Alarm_Instance& r) { r.OnClick(); });
+            }};
 }
 
 Template VoiceSetRowTemplate() {
@@ -416,11 +430,17 @@ void BuildEditor(SceneObject& canvas, Alarm_Settings& editor) {
 
     SceneObject& bottom =
         build::Place(panel, "BottomBar", {0.5f, 0}, {0, kBottomBarHeight / 2}, {kWidth, kBottomBarHeight});
-    const float across = look::kButtonSize.x / 2 + look::kSpacing / 2;
+    const float across = kBarButtonWidth + look::kSpacing / 2;
     auto& save = build::TextButton(bottom, "Save", "alarm.editor.save", {0.5f, 0.5f}, {across, 0}, true);
     auto& cancel = build::TextButton(bottom, "Cancel", "common.cancel", {0.5f, 0.5f}, {-across, 0}, false);
+    auto& remove = build::TextButton(bottom, "Delete", "alarm.editor.delete", {0.5f, 0.5f}, {}, false);
+    for (LarkButton* button : {&save, &cancel, &remove}) {
+        ui::RectOf(button->Object()).sizeDelta = {kBarButtonWidth, look::kButtonSize.y};
+    }
     Bind(save, editor, [](Alarm_Settings& e) { e.OnClick_Save(); });
     Bind(cancel, editor, [](Alarm_Settings& e) { e.OnClick_Cancel(); });
+    Bind(remove, editor, [](Alarm_Settings& e) { e.OnClick_DeleteSelectedAlarmInstance(); });
+    editor.deleteButton = Ref<SceneObject>(&remove.Object());
 
     SceneObject& area = build::Place(panel, "Area", {0.5f, 0.5f}, {0, (kBottomBarHeight - kHeaderHeight) / 2},
                                      {kWidth, 1920 - kHeaderHeight - kBottomBarHeight});
@@ -445,7 +465,13 @@ void BuildEditor(SceneObject& canvas, Alarm_Settings& editor) {
         const std::string caption = fmt::format(fmt::runtime(T("alarm.editor.slot")), slot);
         auto& row = EditorRow(content, fmt::format("Slot{}", slot), caption, editor.alarmTxt[slot - 1]);
         if (slot >= 3) {
-            editor.alarmImg[slot - 3] = Ref<ui::Image>(row.Object().GetComponent<ui::Image>());
+            // The extra slots carry a small mark of their own.
+            SceneObject& mark =
+                build::Place(row.Object(), "Mark", {0, 0.5f}, {kSlotMark, 0}, {kSlotMark, kSlotMark});
+            auto& markImage = build::RoundedPanel(mark, look::kAccent, kSlotMark / 2);
+            markImage.raycastTarget = false;
+            editor.alarmImg[slot - 3] = Ref<ui::Image>(&markImage);
+            editor.alarmCheckImg[slot - 3] = Ref<ui::Image>(&markImage);
         }
         Bind(row, editor, [slot](Alarm_Settings& e) {
             switch (slot) {
@@ -467,13 +493,6 @@ void BuildEditor(SceneObject& canvas, Alarm_Settings& editor) {
             }
         });
     }
-    SceneObject& deleteRow = build::Place(content, "DeleteRow", {0.5f, 1}, {}, {kRowWidth, kEditorRowHeight});
-    auto& deleteElement = deleteRow.AddComponent<ui::LayoutElement>();
-    deleteElement.preferredHeight = kEditorRowHeight;
-    deleteElement.preferredWidth = kRowWidth;
-    auto& remove = build::TextButton(deleteRow, "Delete", "alarm.editor.delete", {0.5f, 0.5f}, {}, false);
-    Bind(remove, editor, [](Alarm_Settings& e) { e.OnClick_DeleteSelectedAlarmInstance(); });
-    editor.deleteButton = Ref<SceneObject>(&deleteRow);
 
     auto& resizer = area.AddComponent<Alarm_SettingResizer>();
     resizer.top = Ref<ui::RectTransform>(&ui::RectOf(header));
@@ -491,6 +510,13 @@ void BuildEditor(SceneObject& canvas, Alarm_Settings& editor) {
 }  // namespace
 
 void BuildAlarmScene(Scene& scene) {
+    // The texts of the labels below, in the current language; without shipped texts the keys show.
+    try {
+        foundation::LocalizationMain::UseShippedTables();
+    } catch (const std::exception& error) {
+        foundation::Debug::LogWarning(std::string("BuildAlarmScene - no shipped texts | reason : ") +
+                                      error.what());
+    }
     SceneObject& canvas = build::OverlayCanvas(scene.CreateObject("Canvas"), 0);
     build::RoundedPanel(build::Fill(canvas, "Sky"), look::kNight, 0);
     SceneObject& screen = canvas.AddChild("AlarmScreen");

@@ -33,7 +33,6 @@ void Bind(foundation::LarkButton& button, Ref<AlarmMessageManager> screen, F act
 
 void BuildAlarmJikanScene(Scene& scene) {
     SceneObject& canvas = ui::Screen("Canvas", L::kSortingOrder).Build(nullptr);
-    build::RoundedPanel(build::Fill(canvas, "Sky"), look::kNight, 0).raycastTarget = false;
     stage::BuildCharacterStage(canvas, {.zoomPan = false, .lookAt = true, .tap = false});
 
     auto& clock =

@@ -11,7 +11,8 @@ struct AlarmJikanLayout {
     static constexpr int kSortingOrder = 120;
     static constexpr float kClockText = 180;
     static constexpr float kClockTop = -170;
-    static constexpr float kBubbleTop = -380;
+    // Above the buttons, below the character's face.
+    static constexpr float kBubbleTop = -1280;
     static constexpr float kButtonsBottom = 230;
     static constexpr float kButtonSpread = 250;
 };

@@ -7,6 +7,8 @@
 #include "alarms/ringing/alarm_jikan_manager.h"
 #include "alarms/ringing/alarm_jikan_speak_parts.h"
 #include "content/bundles/asset_bundle_manager.h"
+#include "content/characters/character_asset.h"
+#include "content/s3.h"
 #include "foundation/debug/debug.h"
 #include "foundation/navigation/back_button.h"
 #include "foundation/navigation/scene_loader.h"
@@ -19,6 +21,7 @@
 #include "platform/device/audio.h"
 #include "platform/device/system.h"
 #include "platform/scene/runtime.h"
+#include "stage/live2d/live2d_main.h"
 #include "voice/playback/speak_part_player.h"
 #include "voice/playback/voice_speak.h"
 #include "voice/wav/android_media_player.h"
@@ -70,6 +73,8 @@ void AlarmMessageManager::OnCreate() {
         }
     });
     Step("saving the music volume", [] { Volume::SaveCurrentVolume(StreamType::STREAM_MUSIC); });
+    // The music starts with the screen itself, a frame before the ring's other steps.
+    StartMusic();
 }
 
 void AlarmMessageManager::OnUpdate() {
@@ -166,14 +171,8 @@ device::ClipHandle AlarmMessageManager::LoadAlarmMusic() {
 
 void AlarmMessageManager::Fire(const std::optional<AlarmInstance>& alarm) {
     phase_ = Phase::Ringing;
-    // The music first: nothing of the ring waits for the lines.
-    Step("starting the music", [&] {
-        bgm = LoadAlarmMusic();
-        if (bgm) {
-            voice::AndroidMediaPlayer::Instance().PlayBGM(
-                bgm, [] { voice::AndroidMediaPlayer::Instance().SetVolumeBGM(kMusicVolume); }, kMusicVolume);
-        }
-    });
+    StartMusic();
+    Step("showing the character", [] { EnsureCharacter(); });
     Step("lifting the alarm stream", [] {
         if (Volume::GetVolume(StreamType::STREAM_ALARM) == 0) {
             Volume::SetVolume(StreamType::STREAM_ALARM, kMutedAlarmStreamLift);
@@ -193,6 +192,45 @@ void AlarmMessageManager::Fire(const std::optional<AlarmInstance>& alarm) {
     SetButtonShown(NoSnoozeWakeup, !snoozeOffered);
     SetButtonShown(Wakeup, snoozeOffered);
     SetButtonShown(Snooze, snoozeOffered);
+}
+
+void AlarmMessageManager::EnsureCharacter() {
+    // A ring that starts Lark comes before the costume has loaded: the character joins when it has.
+    stage::Live2DMain* presenter = stage::Live2DMain::instance.Get().Get();
+    if (presenter == nullptr || presenter->Model() != nullptr) {
+        return;
+    }
+    const auto character = content::CharacterAsset::CurrentCharacter();
+    const std::string costume = stage::Live2DMain::ActiveLive2DCostume();
+    if (!character || costume.empty()) {
+        return;
+    }
+    Ref<stage::Live2DMain> shown(presenter);
+    auto show = [shown](const content::AssetBundle&) {
+        if (shown && shown->Model() == nullptr) {
+            shown->Init();
+        }
+    };
+    if (content::AssetBundleManager::IsBundleLoaded(costume)) {
+        show(nullptr);
+    } else {
+        content::AssetBundleManager::LoadAssetBundle(
+            costume, content::S3::GetLive2D(costume, character->characterID), show);
+    }
+}
+
+void AlarmMessageManager::StartMusic() {
+    if (musicStarted_) {
+        return;
+    }
+    musicStarted_ = true;
+    Step("starting the music", [&] {
+        bgm = LoadAlarmMusic();
+        if (bgm) {
+            voice::AndroidMediaPlayer::Instance().PlayBGM(
+                bgm, [] { voice::AndroidMediaPlayer::Instance().SetVolumeBGM(kMusicVolume); }, kMusicVolume);
+        }
+    });
 }
 
 void AlarmMessageManager::ReleaseCovers() {

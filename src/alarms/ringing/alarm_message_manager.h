@@ -95,6 +95,10 @@ private:
     // Frees the screen from whatever covered it when the ring came: the input blocker, the
     // buttons' global switch and the back-key block.
     void ReleaseCovers();
+    // Once per screen, as early as the screen exists.
+    void StartMusic();
+    // Builds the character once its costume is loaded, when the presenter has none yet.
+    static void EnsureCharacter();
     // Says a line of the group, then runs next; a group without lines, or a line that cannot be
     // said, runs next too, a frame later.
     void Say(const std::string& key, std::function<void()> next);
@@ -112,6 +116,7 @@ private:
     Phase phase_ = Phase::Created;
     bool wentHome_ = false;
     bool paused_ = false;
+    bool musicStarted_ = false;
     SubscriptionId generatedListener_ = 0;
     float savedListenerVolume_ = 1;
 

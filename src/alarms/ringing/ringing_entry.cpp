@@ -2,12 +2,21 @@
 
 #include "alarms/ringing/alarm_jikan_layout.h"
 #include "alarms/ringing/alarm_jikan_manager.h"
+#include "alarms/sleep/oyasumi_mode.h"
 #include "alarms/sleep/oyasumi_mode_layout.h"
 #include "alarms/stopwatch/stopwatch.h"
 #include "alarms/stopwatch/stopwatch_layout.h"
 #include "alarms/timer/timer.h"
 #include "alarms/timer/timer_layout.h"
+#include "content/bundles/asset_bundle_manager.h"
+#include "content/characters/character_asset.h"
+#include "content/s3.h"
+#include "platform/assets/bundle_archive.h"
+#include "platform/assets/resources.h"
 #include "platform/core/per_run.h"
+#include "platform/scene/runtime.h"
+#include "stage/live2d/live2d_main.h"
+#include "voice/lines/use_description_set.h"
 #include "voice/tags/line_facts.h"
 
 namespace lark::alarms::ringing {
@@ -64,6 +73,67 @@ private:
 
 PerRun<std::shared_ptr<AlarmFacts>> facts{};
 
+// For the gallery: runs an action once the screen has started, to show one of its panels.
+class OpenOnStart final : public Component {
+public:
+    std::function<void()> action;
+
+protected:
+    void OnStart() override {
+        if (action) {
+            action();
+        }
+    }
+};
+
+// Gallery pages start on their screen at once: the first character's shipped costume and lines are
+// loaded first, as the start-up would have loaded them.
+void LoadShippedCharacter() {
+    constexpr const char* kFirstCharacter = "c001";
+    content::CharacterAsset::SetCharacter(kFirstCharacter);
+    const auto character = content::CharacterAsset::CurrentCharacter();
+    if (!character) {
+        return;
+    }
+    stage::Live2DMain::SetActiveLive2DCostume(character->DefaultLive2DBundleName());
+    const std::string costume = stage::Live2DMain::ActiveLive2DCostume();
+    const std::string function = character->FunctionBundleName();
+    for (const std::string& name :
+         {costume, function, content::AssetBundleManager::GetBundleNameScript(function)}) {
+        if (name.empty() || content::AssetBundleManager::IsBundleLoaded(name)) {
+            continue;
+        }
+        const auto file = assets::Resources::Of(Engine()).StreamingFile(
+            "AssetBundles/" + content::S3::PlatformString() + "/" + name);
+        if (!file) {
+            continue;
+        }
+        try {
+            auto bundle =
+                std::make_shared<const assets::BundleArchive>(assets::BundleArchive::ReadFile(*file));
+            content::AssetBundleManager::AddLoadedBundle(bundle);
+            voice::UseDescriptionSet::AddSpeakPartToUseDescDic(bundle);
+        } catch (const std::exception&) {
+            // A page without its character still shows the screen.
+        }
+    }
+}
+
+SceneBuilder WithCharacter(SceneBuilder build) {
+    return [build](Scene& scene) {
+        LoadShippedCharacter();
+        build(scene);
+    };
+}
+
+SceneBuilder WithOpened(SceneBuilder build, std::function<void()> open) {
+    return [build, open](Scene& scene) {
+        LoadShippedCharacter();
+        build(scene);
+        scene.CreateObject("GalleryOpener").AddComponent<OpenOnStart>().action = open;
+    };
+}
+
 }  // namespace
 
 void AddScenes(std::map<std::string, SceneBuilder>& scenes) {
@@ -79,8 +149,35 @@ void AddGalleryScenes(std::map<std::string, SceneBuilder>& scenes, bool) {
         AlarmInstance alarm(7, 0, 5, true);
         alarm.ID = 0;
         AlarmJikanManager::SetAlarmInstance(alarm);
+        LoadShippedCharacter();
         BuildAlarmJikanScene(scene);
     });
+    scenes.emplace("OyasumiMode_Sleeping", WithCharacter(BuildOyasumiModeScene));
+    scenes.emplace("Timer_Idle", WithCharacter(BuildTimerScene));
+    scenes.emplace("Stopwatch_Idle", WithCharacter(BuildStopwatchScene));
+    scenes.emplace("Timer_Setting", WithOpened(BuildTimerScene, [] {
+                       Timer_Setting::scrollValue = TimerPreset{0, 3, 0};
+                       if (Timer* timer = Timer::instance()) {
+                           timer->OnClick_Setting();
+                       }
+                   }));
+    scenes.emplace("Timer_Minimum", WithOpened(BuildTimerScene, [] {
+                       if (Timer* timer = Timer::instance(); timer && timer->error7Seconds) {
+                           timer->error7Seconds->Open();
+                       }
+                   }));
+    scenes.emplace("Timer_Running", WithOpened(BuildTimerScene, [] {
+                       Timer_Setting::scrollValue = TimerPreset{0, 25, 0};
+                       if (Timer* timer = Timer::instance()) {
+                           timer->OnClick_Start();
+                       }
+                   }));
+    scenes.emplace("OyasumiMode_Question", WithOpened(BuildOyasumiModeScene, [] {
+                       if (auto* mode = Engine().FindObjectOfType<OyasumiMode>()) {
+                           mode->SetActiveButtonOkita(true);
+                           mode->SetActiveButtonMadaNeru(true);
+                       }
+                   }));
 }
 
 void Install() {

@@ -41,7 +41,6 @@ ui::Text& Caption(SceneObject& canvas, std::string name) {
 
 void BuildOyasumiModeScene(Scene& scene) {
     SceneObject& canvas = ui::Screen("Canvas").Build(nullptr);
-    build::RoundedPanel(build::Fill(canvas, "Sky"), look::kNight, 0).raycastTarget = false;
     stage::BuildCharacterStage(canvas, {.zoomPan = false, .lookAt = false, .tap = false});
 
     SceneObject& touch = build::Fill(canvas, "TouchArea");
@@ -49,7 +48,7 @@ void BuildOyasumiModeScene(Scene& scene) {
     auto& area = touch.AddComponent<OyasumiTouchArea>();
 
     build::Label(build::Place(canvas, "Title", {0.5f, 1}, {0, kTitleTop}, {900, 90}),
-                 ui::ResolveText("oyasumi.title"), look::kTitleText, ui::TextAnchor::MiddleCenter,
+                 ui::ResolveText("sleep.title"), look::kTitleText, ui::TextAnchor::MiddleCenter,
                  look::kQuietText);
     auto& hint = build::Label(build::Place(canvas, "Hint", {0.5f, 0}, {0, kHintBottom}, {900, 80}),
                               ui::ResolveText("oyasumi.hint"), look::kSmallText, ui::TextAnchor::MiddleCenter,
@@ -60,10 +59,10 @@ void BuildOyasumiModeScene(Scene& scene) {
     ui::Text& question = Caption(canvas, "OkirundesukaPanel");
     ui::Text& waking = Caption(canvas, "OhayogozaimasuPanel");
 
-    auto& keepSleeping = build::TextButton(canvas, "MadaNeru", "oyasumi.keepsleeping", {0.5f, 0},
+    auto& keepSleeping = build::TextButton(canvas, "MadaNeru", "sleep.stillsleep", {0.5f, 0},
                                            {-kButtonSpread, kButtonsBottom}, false);
     auto& getUp =
-        build::TextButton(canvas, "Okita", "oyasumi.getup", {0.5f, 0}, {kButtonSpread, kButtonsBottom}, true);
+        build::TextButton(canvas, "Okita", "sleep.wakeup", {0.5f, 0}, {kButtonSpread, kButtonsBottom}, true);
 
     SceneObject& voice = scene.CreateObject("Voice");
     voice.AddComponent<voice::VoiceSpeak>();

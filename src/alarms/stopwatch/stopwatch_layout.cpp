@@ -20,7 +20,10 @@ namespace look = foundation::look;
 using Serifu = Stopwatch_SpeakParts::Speaker::Serifu;
 
 constexpr float kTitleTop = -100;
-constexpr float kBubbleTop = -230;
+// Right of the back button, which takes the top left.
+constexpr float kTitleRight = 250;
+// Over the character's body, above the digits: its face stays in view.
+constexpr float kBubbleTop = -860;
 constexpr float kButtonsBottom = 250;
 constexpr float kButtonSpread = 250;
 constexpr Vec2 kBackButtonAt{250, -100};
@@ -44,11 +47,10 @@ void Bind(foundation::LarkButton& button, Ref<StopwatchManager> screen, F action
 
 void BuildStopwatchScene(Scene& scene) {
     SceneObject& canvas = ui::Screen("Canvas").Build(nullptr);
-    build::RoundedPanel(build::Fill(canvas, "Sky"), look::kNight, 0).raycastTarget = false;
     stage::BuildCharacterStage(canvas, {.zoomPan = false, .lookAt = true, .tap = false});
     canvas.AddComponent<foundation::SpriteText>();
 
-    build::Label(build::Place(canvas, "Title", {0.5f, 1}, {0, kTitleTop}, {560, 100}),
+    build::Label(build::Place(canvas, "Title", {0.5f, 1}, {kTitleRight, kTitleTop}, {560, 100}),
                  ui::ResolveText("stopwatch.title"), look::kTitleText);
     auto& back = build::TextButton(canvas, "Back", "stopwatch.back", {0, 1}, kBackButtonAt, false);
     stage::Home_SerifuBox& bubble = stage::BuildSpeechBubble(canvas, {0, kBubbleTop});

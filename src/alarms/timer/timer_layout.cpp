@@ -19,7 +19,10 @@ namespace build = foundation::build;
 namespace look = foundation::look;
 
 constexpr float kTitleTop = -100;
-constexpr float kBubbleTop = -230;
+// Right of the back button, which takes the top left.
+constexpr float kTitleRight = 250;
+// Over the character's body, above the digits: its face stays in view.
+constexpr float kBubbleTop = -860;
 constexpr float kButtonsBottom = 250;
 constexpr float kButtonSpread = 250;
 constexpr Vec2 kBackButtonAt{250, -100};
@@ -90,9 +93,9 @@ Timer_Setting& BuildSettingPanel(SceneObject& canvas) {
 
 Timer_Error7Seconds& BuildMinimumMessage(SceneObject& canvas) {
     SceneObject& root = build::Fill(canvas, "Error7Seconds");
-    SceneObject& panel = build::DialogFrame(root, "timer.minimum.title", kErrorPanelSize);
+    SceneObject& panel = build::DialogFrame(root, "timer.title", kErrorPanelSize);
     auto& message = build::Label(build::Place(panel, "Message", {0.5f, 0.5f}, {0, 20}, {800, 200}),
-                                 ui::ResolveText("timer.minimum.message"), look::kBodyText);
+                                 ui::ResolveText("timer.error7seconds"), look::kBodyText);
     message.bestFit = true;
     message.minSize = look::kSmallText;
     auto& ok = build::TextButton(panel, "OK", "timer.ok", {0.5f, 0},
@@ -106,11 +109,10 @@ Timer_Error7Seconds& BuildMinimumMessage(SceneObject& canvas) {
 
 void BuildTimerScene(Scene& scene) {
     SceneObject& canvas = ui::Screen("Canvas").Build(nullptr);
-    build::RoundedPanel(build::Fill(canvas, "Sky"), look::kNight, 0).raycastTarget = false;
     stage::BuildCharacterStage(canvas, {.zoomPan = false, .lookAt = true, .tap = false});
     canvas.AddComponent<foundation::SpriteText>();
 
-    build::Label(build::Place(canvas, "Title", {0.5f, 1}, {0, kTitleTop}, {500, 100}),
+    build::Label(build::Place(canvas, "Title", {0.5f, 1}, {kTitleRight, kTitleTop}, {500, 100}),
                  ui::ResolveText("timer.title"), look::kTitleText);
     auto& back = build::TextButton(canvas, "Back", "timer.back", {0, 1}, kBackButtonAt, false);
     stage::Home_SerifuBox& bubble = stage::BuildSpeechBubble(canvas, {0, kBubbleTop});

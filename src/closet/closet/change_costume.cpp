@@ -103,6 +103,7 @@ void ChangeCostume::Activate() {
     busy_ = false;
     if (model) {
         model->picture = nullptr;
+        model->Object().SetActive(false);
     }
     preview_.reset();
     const auto costume = selectedItemData.Get();
@@ -150,6 +151,7 @@ void ChangeCostume::ShowPreview(content::Texture texture) {
     preview_ = std::move(texture);
     ResizeCanvas(*preview_, ui::RectOf(model->Object()), CanvasSize(), OriginOffsets.Get());
     model->picture = Ref<Picture>(preview_.get());
+    model->Object().SetActive(true);
     OwnerRuntime().MarkChanged();
 }
 

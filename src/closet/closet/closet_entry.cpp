@@ -6,13 +6,14 @@
 #include "closet/closet/getsugaku_information.h"
 #include "closet/closet/previews.h"
 #include "closet/closet/selection.h"
+#include "content/dialogs/download_dialogs.h"
 #include "content/items/item_catalog.h"
-#include "content/neighbours.h"
 #include "foundation/commands/app_interface.h"
 #include "foundation/debug/debug.h"
+#include "foundation/localization/localization_main.h"
 #include "foundation/navigation/stack_scene_manager.h"
+#include "foundation/save_data/language_setting.h"
 #include "foundation/save_data/save_data.h"
-#include "platform/device/preferences.h"
 #include "platform/scene/runtime.h"
 #include "platform/ui/widgets.h"
 #include "voice/lines/speak_part.h"
@@ -20,26 +21,6 @@
 namespace lark::closet::wardrobe {
 
 namespace {
-
-// The chosen background of a character, kept until the backgrounds of the home screen keep it.
-constexpr const char* kBackgroundKeyPrefix = "BACKGROUND_IMAGE_";
-
-content::HaikeiInfo StoredHaikeiInfo(const std::string& characterID) {
-    const std::string text = foundation::SaveData::Store().GetString(kBackgroundKeyPrefix + characterID);
-    if (text.empty()) {
-        return content::HaikeiInfo::Failed();
-    }
-    try {
-        return FromJsonText<content::HaikeiInfo>(text);
-    } catch (const std::exception& error) {
-        foundation::Debug::LogWarning("Closet.StoredHaikeiInfo - " + std::string(error.what()));
-        return content::HaikeiInfo::Failed();
-    }
-}
-
-void StoreHaikeiInfo(const std::string& characterID, const content::HaikeiInfo& info) {
-    foundation::SaveData::Store().SetString(kBackgroundKeyPrefix + characterID, ToJsonText(info));
-}
 
 // A gallery page: the closet with one of its panels open over sample items.
 class GalleryPanel : public Component {
@@ -66,6 +47,9 @@ std::vector<std::string> Names(bool english, const char* japanese, const char* e
 template <class T>
 std::shared_ptr<T> Sample(content::ItemMaster::ItemType type, std::string id, std::string character,
                           std::vector<std::string> name, std::vector<std::string> description) {
+    if (auto known = std::dynamic_pointer_cast<T>(content::ItemCatalog::GetItemData(id))) {
+        return known;
+    }
     auto item = std::make_shared<T>();
     item->SetItemType(type);
     item->itemID = id;
@@ -90,14 +74,36 @@ voice::SpeakPartPtr SampleLine(const std::string& id, const std::string& text, c
     return line;
 }
 
+Routine CloseDownloadQuestion() {
+    constexpr int kFrames = 8;
+    for (int frame = 0; frame < kFrames; ++frame) {
+        if (auto* question = content::DownloadDialog::instance(); question && question->IsOpen()) {
+            question->Close();
+            co_return;
+        }
+        co_await NextFrame();
+    }
+}
+
+void UseLanguage(bool english) {
+    foundation::LocalizationMain::UseShippedTables();
+    foundation::SaveData::UserSettings::LanguageSetting::SetMenuHyouji(english ? 1 : 0);
+    foundation::LocalizationMain::SetCurrentLanguage(english ? foundation::LanguageType::English
+                                                             : foundation::LanguageType::Japanese);
+}
+
+// The page's panel opens over a list that is left empty; the open panel is what the page shows.
 SceneBuilder Page(bool english, std::function<void(ClosetManager&, bool)> open) {
     return [english, open](Scene&) {
+        UseLanguage(english);
         SceneObject& canvas = ui::Screen("Canvas").Build(nullptr);
         ClosetManager& manager = BuildCloset(canvas);
+        manager.isTeleportedFromOtherScene = true;
         Ref<ClosetManager> ref(&manager);
         auto& page = canvas.AddComponent<GalleryPanel>();
         page.open = [ref, open, english] {
             if (ref) {
+                ref->onFinishLoading();
                 open(*ref, english);
             }
         };
@@ -112,6 +118,20 @@ void AddScenes(std::map<std::string, SceneBuilder>& scenes) {
 
 void AddGalleryScenes(std::map<std::string, SceneBuilder>& scenes, bool english) {
     using Type = content::ItemMaster::ItemType;
+    // The closet as it opens, with its tiles in at once.
+    scenes[kClosetScene] = [english](Scene&) {
+        UseLanguage(english);
+        SceneObject& canvas = ui::Screen("Canvas").Build(nullptr);
+        ClosetManager& manager = BuildCloset(canvas);
+        manager.isTeleportedFromOtherScene = true;
+        Ref<ClosetManager> ref(&manager);
+        auto& page = canvas.AddComponent<GalleryPanel>();
+        page.open = [ref] {
+            if (ref) {
+                ref->InstantiateAllNow();
+            }
+        };
+    };
     scenes["ClosetChangeCostume"] = Page(english, [](ClosetManager& manager, bool) {
         ChangeCostume::selectedItemData = Sample<content::Costume>(
             Type::Live2D, "c001_id2_costume.pajama", "c001", {"ふわふわパジャマ", "Cosy pajamas"}, {"", ""});
@@ -135,9 +155,10 @@ void AddGalleryScenes(std::map<std::string, SceneBuilder>& scenes, bool english)
             manager.haikeiChangeConfirmation->nameTag->text =
                 HaikeiChangeConfirmation::selectedItemData.Get()->ItemName();
             manager.haikeiChangeConfirmation->SetPanelToChangeHaikei();
+            manager.haikeiChangeConfirmation->InitHaikei();
         }
     });
-    scenes["ClosetVoiceSet"] = Page(english, [](ClosetManager&, bool) {
+    scenes["ClosetVoiceSet"] = Page(english, [](ClosetManager& manager, bool) {
         auto set = Sample<content::VoiceSet>(
             Type::Alarm, "c001_id2_alarm.morning", "c001", {"ひのこの元気な朝", "Ember's bright mornings"},
             {"朝が楽しみになる、明るい目覚ましボイス。", "Bright wake-up lines that make mornings fun."});
@@ -149,6 +170,8 @@ void AddGalleryScenes(std::map<std::string, SceneBuilder>& scenes, bool english)
                        "Just five more minutes? Not on my watch!", "a")};
         VoiceSetInformation::SetSelectedItemData(set);
         ClosetManager::SetPanel(ClosetManager::PanelSwitch::VoiceSetInformation);
+        // The page shows the lines, not the voices' download question over them.
+        manager.StartRoutine(CloseDownloadQuestion());
     });
     scenes["ClosetMonthly"] = Page(english, [](ClosetManager&, bool) {
         auto set =
@@ -168,6 +191,7 @@ void AddGalleryScenes(std::map<std::string, SceneBuilder>& scenes, bool english)
                 panel->itemDescription->text = ui::ResolveText("closet.monthly.sample");
             }
             ClosetManager::SetPanel(ClosetManager::PanelSwitch::GetsugakuInformation);
+            panel->StartRoutine(CloseDownloadQuestion());
             if (!panel->contentHeaderList.empty() && panel->contentHeaderList.front()) {
                 panel->contentHeaderList.front()->OnClick();
             }
@@ -220,14 +244,6 @@ void Install() {
         return ids;
     };
     foundation::AppInterface::InstallScreens(screens);
-    // The background choice is kept under its own key until the home screen's backgrounds take
-    // it over; whichever installs first keeps it.
-    if (!content::Neighbours().currentHaikeiInfo || !content::Neighbours().setHaikeiInfo) {
-        content::ContentNeighbours services;
-        services.currentHaikeiInfo = StoredHaikeiInfo;
-        services.setHaikeiInfo = StoreHaikeiInfo;
-        content::InstallNeighbours(services);
-    }
 }
 
 }  // namespace lark::closet::wardrobe

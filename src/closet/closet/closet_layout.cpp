@@ -10,6 +10,7 @@
 #include "foundation/widgets/builders.h"
 #include "foundation/widgets/lark_button.h"
 #include "foundation/widgets/look.h"
+#include "platform/assets/resources.h"
 #include "platform/core/method.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/layout.h"
@@ -45,6 +46,7 @@ constexpr Colour kTileColour = look::kPanel;
 constexpr Colour kIconBack = Colour::Rgba8(0x2A, 0x29, 0x58);
 constexpr Colour kCostumeBack = Colour::Rgba8(0x4E, 0x3A, 0x6E);
 constexpr Colour kMark = look::kAccent;
+constexpr const char* kCommonTabPicture = "Images/ui/closet_common";
 
 template <class T, class F>
 void Wire(foundation::LarkButton& button, T& owner, F action) {
@@ -232,7 +234,7 @@ Template ContentHeaderTemplate() {
                                    ui::TextAnchor::MiddleLeft);
                 SceneObject& arrow = build::Place(root, "Arrow", {1, 0.5f}, {-70, 0}, {60, 60});
                 ui::RectOf(arrow).rotation = Closet_GetsugakuInformation_ContentHeader::kClosedArrow;
-                build::Label(arrow, "▲", look::kBodyText);
+                build::Label(arrow, "◀", look::kBodyText);
                 auto& button = root.AddComponent<foundation::LarkButton>();
                 button.targetGraphic = Ref<ui::Graphic>(&back);
                 auto& header = root.AddComponent<Closet_GetsugakuInformation_ContentHeader>();
@@ -286,6 +288,7 @@ void BuildBase(SceneObject& root, ClosetManager& manager) {
     list.showingTabExclamationMark = Ref<SceneObject>(&mark);
     list.OnClickEvents = Ref<SceneObject>(&buttons);
     list.characterTabButtonTemplate = TabTemplate();
+    list.otherTabRawImage = assets::Resources::Of(manager.OwnerRuntime()).LoadPicture(kCommonTabPicture);
     const float listHeight = kBody.y - kListTop - 20;
     ui::VerticalLayoutGroup* group = nullptr;
     ui::RectTransform& content =
@@ -359,10 +362,10 @@ void BuildHaikeiChange(SceneObject& root, ClosetManager& manager) {
     build::Label(title, ResolveText("closet.haikei.title"), look::kSmallText, ui::TextAnchor::MiddleCenter,
                  look::kQuietText);
     auto& name = Text(panel, "Name", {0.5f, 1}, {0, -140}, {900, 90}, "", look::kTitleText);
-    SceneObject& frame = build::Place(panel, "Frame", {0.5f, 0.5f}, {0, 100}, {760, 1240});
+    SceneObject& frame = build::Place(panel, "Frame", {0.5f, 0.5f}, {0, 40}, {700, 1120});
     build::RoundedPanel(frame, look::kPanel, look::kCorner);
     frame.AddComponent<ui::Mask>();
-    SceneObject& preview = build::Place(frame, "Preview", {0.5f, 0.5f}, {}, {740, 1220});
+    SceneObject& preview = build::Place(frame, "Preview", {0.5f, 0.5f}, {}, {680, 1100});
     auto& raw = preview.AddComponent<ui::RawImage>();
     raw.raycastTarget = false;
     auto& fitter = preview.AddComponent<ui::AspectRatioFitter>();
@@ -379,7 +382,7 @@ void BuildHaikeiChange(SceneObject& root, ClosetManager& manager) {
     haikei.haikeiImage = Ref<ui::RawImage>(&raw);
     haikei.haikeiAspectRatioFitter = Ref<ui::AspectRatioFitter>(&fitter);
     haikei.buttons = Ref<SceneObject>(&buttons);
-    haikei.LoadingAnimation = Ref<foundation::LoadingAnimation>(&Spinner(panel, {0, 100}));
+    haikei.LoadingAnimation = Ref<foundation::LoadingAnimation>(&Spinner(panel, {0, 40}));
     Wire(yes, haikei, [](HaikeiChangeConfirmation& h) { h.OnClick_ButtonYes_Confirmation(); });
     Wire(no, haikei, [](HaikeiChangeConfirmation& h) { h.OnClick_ButtonNo_Confirmation(); });
     manager.haikeiChangeConfirmation = Ref<HaikeiChangeConfirmation>(&haikei);
@@ -401,8 +404,9 @@ void BuildVoiceSet(SceneObject& root, ClosetManager& manager) {
     boxRect.SetOffsetMin({30, 20});
     boxRect.SetOffsetMax({-30, -20});
     auto& description = build::Label(boxText, "", look::kSmallText * 0.85f, ui::TextAnchor::MiddleLeft);
-    const float listHeight = kBody.y - 360 - 260;
-    SceneObject& view = build::Place(panel, "Lines", {0.5f, 0.5f}, {0, 60}, {1040, listHeight});
+    // The list starts below the description box and ends above the close button.
+    const float listHeight = kBody.y - 380 - 300;
+    SceneObject& view = build::Place(panel, "Lines", {0.5f, 0.5f}, {0, -20}, {1040, listHeight});
     view.AddComponent<ui::Mask>().showGraphic = false;
     SceneObject& content = view.AddChild("Content");
     ui::RectTransform& contentRect = ui::RectOf(content);
@@ -441,8 +445,8 @@ void BuildMonthly(SceneObject& root, ClosetManager& manager) {
     build::RoundedPanel(box, look::kPanel, look::kCorner);
     auto& description = Text(box, "Text", {0.5f, 0.5f}, {}, {940, 150}, "", look::kSmallText * 0.85f,
                              ui::TextAnchor::MiddleLeft);
-    const float listHeight = kBody.y - 400 - 240;
-    ui::RectTransform& content = ScrollList(panel, "Headers", {0, 40}, {1040, listHeight}, nullptr);
+    const float listHeight = kBody.y - 740;
+    ui::RectTransform& content = ScrollList(panel, "Headers", {0, -10}, {1040, listHeight}, nullptr);
     content.Object().AddComponent<ui::ContentSizeFitter>().verticalFit = ui::FitMode::PreferredSize;
     auto& close = Button(panel, "Close", "closet.close", {0, kButtonRow}, false);
     monthly.itemName = Ref<ui::Text>(&name);

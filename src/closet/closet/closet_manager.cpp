@@ -122,6 +122,20 @@ Routine ClosetManager::InstantiateItemPerFrame() {
     }
 }
 
+void ClosetManager::InstantiateAllNow() {
+    if (itemDatas.empty()) {
+        InitializeItemDatas();
+    }
+    for (const auto& item : itemDatas) {
+        if (!TileOf(item->itemID)) {
+            InstantiateSelection(item);
+        }
+    }
+    const auto current = content::CharacterAsset::CurrentCharacter();
+    SetContentItemToCharacterItem(current ? current->characterID : std::string("c001"));
+    onFinishLoading();
+}
+
 Selection* ClosetManager::InstantiateSelection(const std::shared_ptr<content::ItemData>& item) {
     if (!selectionTemplate || !content) {
         return nullptr;
@@ -524,6 +538,7 @@ void Closet_ItemList::ShowPicture(content::Texture picture) {
     }
     shownPicture_ = std::move(picture);
     showingCharacterImage->picture = shownPicture_ ? Ref<Picture>(shownPicture_.get()) : otherTabRawImage;
+    showingCharacterImage->SetEnabled(true);
     OwnerRuntime().MarkChanged();
 }
 
@@ -701,7 +716,11 @@ void ItemDescription::Init() {
     if (!descriptionText) {
         return;
     }
-    descriptionText->text = tile ? tile->itemDescription : std::string();
+    // An item brought by command may have lost its tile; its own description stands in.
+    const auto& set = VoiceSetInformation::selectedItemData();
+    descriptionText->text = tile  ? tile->itemDescription
+                            : set ? set->GetMetadata().description
+                                  : std::string();
     const float t = std::abs(ui::RectOf(descriptionText->Object()).OffsetMax().y);
     const float h = std::max(textMinHeight, descriptionText->PreferredHeight() + 2 * t);
     if (!frame || !scrollViewRT) {

@@ -113,6 +113,8 @@ public:
     void RefreshSelectionList();
     void SortItem();
     bool Loading() const { return loading_; }
+    // Builds every remaining tile at once and shows the first tab: for still pictures of the list.
+    void InstantiateAllNow();
 
 protected:
     void OnCreate() override;

@@ -8,7 +8,7 @@
 #include "content/characters/character_switch.h"
 #include "content/dialogs/download_dialogs.h"
 #include "content/download/download_manager.h"
-#include "content/neighbours.h"
+#include "content/download/temp_files_manager.h"
 #include "content/s3.h"
 #include "foundation/analytics/firebace_data_send.h"
 #include "foundation/debug/debug.h"
@@ -18,7 +18,10 @@
 #include "foundation/save_data/language_setting.h"
 #include "foundation/sound/sound_controller.h"
 #include "platform/core/text.h"
+#include "platform/device/system.h"
 #include "platform/scene/runtime.h"
+#include "stage/background/background_image.h"
+#include "stage/background/haikei_updater.h"
 #include "stage/live2d/live2d_main.h"
 #include "stage/menu/menu_manager.h"
 
@@ -62,11 +65,6 @@ void SetActive(const Ref<SceneObject>& object, bool active) {
 
 bool English() {
     return foundation::SaveData::UserSettings::LanguageSetting::menuHyouji() == 1;
-}
-
-std::string CurrentCharacterID() {
-    const auto current = content::CharacterAsset::CurrentCharacter();
-    return current ? current->characterID : std::string();
 }
 
 }  // namespace
@@ -114,6 +112,7 @@ void CostumeDownloadConfirmation::OnDisable() {
 void CostumeDownloadConfirmation::ReleasePreview() {
     if (modelCostume) {
         modelCostume->picture = nullptr;
+        modelCostume->Object().SetActive(false);
     }
     preview_.reset();
 }
@@ -156,6 +155,7 @@ void CostumeDownloadConfirmation::OpenPanel() {
             ChangeCostume::ResizeCanvas(*self->preview_, ui::RectOf(self->modelCostume->Object()),
                                         ui::RectOf(self->Object()).Size(), OriginOffsets.Get());
             self->modelCostume->picture = Ref<Picture>(self->preview_.get());
+            self->modelCostume->Object().SetActive(true);
             self->OwnerRuntime().MarkChanged();
         },
         false, false);
@@ -379,22 +379,43 @@ void HaikeiChangeConfirmation::InitHaikeiCallback(content::HaikeiInfo info) {
         Unblock();
         return;
     }
+    DestroyVeryBigHaikeiOn1GBMemoryDevice();
     const auto item = selectedItemData.Get();
     Ref<HaikeiChangeConfirmation> self(this);
     const int opening = opening_;
-    content::DownloadManager::Instance().DownloadSprite(
-        HaikeiURL(*item),
-        [self, opening](content::Texture texture) {
-            if (!self || self->opening_ != opening) {
-                return;
+    auto show = [self, opening](content::Texture texture) {
+        if (!self || self->opening_ != opening) {
+            return;
+        }
+        if (!texture) {
+            self->Unblock();
+            return;
+        }
+        self->ShowTexture(std::move(texture));
+    };
+    const std::string url = HaikeiURL(*item);
+    using Result = stage::HaikeiUpdater::AddHaikeiInfoResult;
+    if (stage::HaikeiUpdater::ContainHaikeiInfoFromTemporaryHaikeisList(haikeiInfo) != Result::Nothing) {
+        content::DownloadManager::Instance().DownloadSprite(url, show, false, true);
+        return;
+    }
+    // Unchanged since it was seen in this run: the picture comes from the file cache.
+    content::TempFilesManager::LoadTextureWithHostWebRequest(
+        item->bundleName + ".jpg", [show, url](content::Texture cached) {
+            if (cached) {
+                show(std::move(cached));
+            } else {
+                content::DownloadManager::Instance().DownloadSprite(url, show, false, true);
             }
-            if (!texture) {
-                self->Unblock();
-                return;
-            }
-            self->ShowTexture(std::move(texture));
-        },
-        false, false);
+        });
+}
+
+void HaikeiChangeConfirmation::DestroyVeryBigHaikeiOn1GBMemoryDevice() {
+    const device::System* system = OwnerRuntime().Device().system;
+    if (stage::BackgroundImage::CurrentlyUseHaikeiTex2D() && system &&
+        system->SystemMemoryMb() <= kSmallMemoryMb) {
+        stage::BackgroundImage::SetCurrentlyUseHaikeiTex2D(nullptr);
+    }
 }
 
 void HaikeiChangeConfirmation::ShowTexture(content::Texture texture) {
@@ -476,7 +497,7 @@ void HaikeiChangeConfirmation::ChangeHaikei() {
         return;
     }
     changing_ = true;
-    const std::string character = CurrentCharacterID();
+    const std::string character = stage::BackgroundImage::CURRENT_CHARACTER_ID();
     auto sendAnalytics = [] {
         auto& analytics = foundation::FirebaseData_ContentChangeData::Instance();
         analytics.SceneName_After = kHaikeiChangeScene;
@@ -484,29 +505,19 @@ void HaikeiChangeConfirmation::ChangeHaikei() {
             foundation::FirebaceDataSend::DataSend("ContentChangeData");
         }
     };
-    if (haikeiInfo == content::neighbour::CurrentHaikeiInfo(character)) {
+    if (haikeiInfo == stage::BackgroundImage::GetCurrentHaikeiInfo(character)) {
         sendAnalytics();
         GoToHomeScreen();
         return;
     }
     Spin(LoadingAnimation, true);
-    content::neighbour::SetHaikeiInfo(character, haikeiInfo);
+    stage::BackgroundImage::SetHaikeiInfo(character, haikeiInfo);
     sendAnalytics();
-    content::neighbour::AddHaikeiInfo(haikeiInfo);
-    // The picture is kept on the device under its file name, so home shows it without a fetch.
-    const content::HaikeiInfo info = haikeiInfo;
-    Ref<HaikeiChangeConfirmation> self(this);
-    content::DownloadManager::Instance().DownloadSprite(
-        *info.url,
-        [self, info](content::Texture texture) {
-            if (texture) {
-                content::DownloadManager::SaveTexture2DToPhoneStorage(info.bundleID(), texture, true);
-            }
-            if (self) {
-                self->GoToHomeScreen();
-            }
-        },
-        false, false);
+    // The home screen is reached however the picture's load ends; it shows what was stored.
+    stage::HaikeiUpdater::LoadHaikeiInfoAndSaveTexture2DToStorage(haikeiInfo, [](content::Texture texture) {
+        stage::BackgroundImage::SetCurrentlyUseHaikeiTex2D(std::move(texture));
+        GoToHomeScreen();
+    });
 }
 
 void HaikeiChangeConfirmation::GoToHomeScreen() {
@@ -514,7 +525,7 @@ void HaikeiChangeConfirmation::GoToHomeScreen() {
     if (auto* loader = foundation::SceneLoader::instance()) {
         loader->LoadScene(kHomeScene);
     } else {
-        OwnerRuntime().LoadScene(kHomeScene);
+        Runtime::Current().LoadScene(kHomeScene);
     }
     BackButton::Instance().ClearStack();
 }

@@ -100,7 +100,7 @@ public:
     void OnClick_ButtonYes_Confirmation();
     void OnClick_ButtonNo_Confirmation();
     void ChangeHaikei();
-    void GoToHomeScreen();
+    static void GoToHomeScreen();
     // The picture's address on the content server.
     static std::string HaikeiURL(const content::ItemData& item);
 
@@ -111,6 +111,7 @@ private:
     Routine ChangeHaikeiRoutine(content::HaikeiInfo info);
     void ShowTexture(content::Texture texture);
     void DeactivateLoadingAnimation();
+    void DestroyVeryBigHaikeiOn1GBMemoryDevice();
     void Unblock();
 
     content::Texture preview_;

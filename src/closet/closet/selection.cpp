@@ -8,7 +8,6 @@
 #include "closet/closet/previews.h"
 #include "content/content_settings.h"
 #include "content/download/download_manager.h"
-#include "content/neighbours.h"
 #include "content/s3.h"
 #include "foundation/commands/app_interface.h"
 #include "foundation/debug/debug.h"
@@ -18,6 +17,7 @@
 #include "foundation/sound/sound_controller.h"
 #include "foundation/threading/main_thread_helper.h"
 #include "platform/scene/runtime.h"
+#include "stage/background/background_image.h"
 #include "stage/live2d/live2d_main.h"
 #include "stage/serifu/serifu.h"
 #include "voice/lines/use_description_set.h"
@@ -35,7 +35,7 @@ void PlaySound(foundation::SE se) {
     }
 }
 
-constexpr const char* kDefaultHaikeiBundle = "all_f_bg_basic";
+constexpr const char* kDefaultHaikeiBundle = stage::BackgroundImage::DEFAULT_HAIKEI;
 
 }  // namespace
 
@@ -351,9 +351,8 @@ void Selection::ShowLabels() {
     }
     show(MessageHaikeiSetting, false);
     if (haikei) {
-        const auto current = content::CharacterAsset::CurrentCharacter();
         const content::HaikeiInfo info =
-            content::neighbour::CurrentHaikeiInfo(current ? current->characterID : std::string());
+            stage::BackgroundImage::GetCurrentHaikeiInfo(stage::BackgroundImage::CURRENT_CHARACTER_ID());
         const bool inUse = info.isFailed() ? itemData->bundleName == kDefaultHaikeiBundle
                                            : info.bundleID().find(itemData->bundleName) != std::string::npos;
         show(MessageHaikeiSetting, inUse);
@@ -440,6 +439,8 @@ void VoiceSetInformation::OpenPanel() {
     if (Title) {
         Title->SetActive(true);
     }
+    // The panel may have been made only now, after its item was chosen.
+    SetSelectedItemData(selectedItemData());
     if (Content) {
         Content->anchoredPosition = {};
     }

@@ -74,8 +74,19 @@ void Split(std::string& first, std::string& second, std::string& third) {
 
 // ---- FirebaceDataSend
 
+namespace {
+PerRun<FirebaceDataSend::DebugMirror> mirror{};
+}
+
+void FirebaceDataSend::SetDebugMirror(DebugMirror debugMirror) {
+    mirror = std::move(debugMirror);
+}
+
 void FirebaceDataSend::Init() {
     pending = Parameters{};
+    if (mirror->init) {
+        mirror->init();
+    }
 }
 
 void FirebaceDataSend::DataSendTalkBase(std::string_view keyName, std::string_view args) {
@@ -83,6 +94,9 @@ void FirebaceDataSend::DataSendTalkBase(std::string_view keyName, std::string_vi
         pending = Parameters{};
     }
     (*pending)->emplace_back(keyName, args);
+    if (mirror->add) {
+        mirror->add(std::string(keyName), std::string(args));
+    }
 }
 
 void FirebaceDataSend::Discard() {
@@ -100,6 +114,9 @@ void FirebaceDataSend::DataSend(std::string_view eventName) {
     }
     if (device::Analytics* client = Client()) {
         client->LogEvent(eventName, **pending);
+    }
+    if (mirror->sent) {
+        mirror->sent(std::string(eventName));
     }
 }
 

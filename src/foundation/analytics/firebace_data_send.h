@@ -30,6 +30,15 @@ void DeviceDataDelete();
 // Asks the analytics client for this installation's id and records it when it comes.
 void GetInstanceId();
 
+// The developer tools' list of sent events: told of each event begun, each parameter and each event
+// sent. Installed only in development builds.
+struct DebugMirror {
+    std::function<void()> init;
+    std::function<void(const std::string& key, const std::string& value)> add;
+    std::function<void(const std::string& eventName)> sent;
+};
+void SetDebugMirror(DebugMirror mirror);
+
 // Called by the consent rule once it has decided: held events are sent or dropped.
 void ConsentDecided(bool collect);
 // The parameters of the last event handed to the client or held, for the debugger overlay.

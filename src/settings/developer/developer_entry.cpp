@@ -1,5 +1,8 @@
 #include "settings/developer/developer_entry.h"
 
+#include <functional>
+
+#include "foundation/analytics/firebace_data_send.h"
 #include "foundation/widgets/builders.h"
 #include "foundation/widgets/look.h"
 #include "platform/scene/runtime.h"
@@ -9,6 +12,16 @@
 namespace lark::settings::developer {
 
 namespace {
+
+// The list of sent events belongs to the main thread; a sender on a worker hands its news over.
+void OnMain(std::function<void()> action) {
+    Runtime& runtime = Engine();
+    if (runtime.IsMainThread()) {
+        action();
+    } else {
+        runtime.PostToMain(std::move(action));
+    }
+}
 
 void MakeMenu() {
     if (!IsDevelopmentBuild() || DebuggerController::instance.Get()) {
@@ -62,6 +75,13 @@ void Install() {
     }
     // The menu lives for the run from the first scene on; a scene may still bring another.
     Engine().sceneLoaded.Subscribe([](Scene&) { MakeMenu(); });
+    foundation::FirebaceDataSend::SetDebugMirror({
+        [] { OnMain([] { FirebaseDebugger::DebugInit(); }); },
+        [](const std::string& key, const std::string& value) {
+            OnMain([key, value] { FirebaseDebugger::DebugRegister(key, value); });
+        },
+        [](const std::string& eventName) { OnMain([eventName] { FirebaseDebugger::DebugSend(eventName); }); },
+    });
 }
 
 }  // namespace lark::settings::developer

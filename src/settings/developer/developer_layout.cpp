@@ -29,8 +29,10 @@ constexpr Vec2 kMenuSize{900, 1500};
 constexpr Vec2 kOpenSize{160, theme::kTouchTarget};
 constexpr Vec2 kToggleSize{780, 100};
 constexpr Vec2 kCheckSize{72, 72};
-constexpr Vec2 kControlsSize{1000, 1180};
-constexpr Vec2 kDigitSize{120, 110};
+constexpr Vec2 kControlsSize{1000, 1300};
+constexpr Vec2 kDigitSize{110, 100};
+constexpr float kDigitLeft = 330;
+constexpr float kDigitStep = 126;
 constexpr Vec2 kSmallButton{300, 110};
 constexpr Vec2 kSliderSize{520, 60};
 
@@ -78,7 +80,7 @@ Template TextOverlay(const char* name, Vec2 anchor, Vec2 offset, Vec2 size) {
 Template FpsOverlay() {
     return {"FPSDebugger", [](SceneObject& root) {
                 ui::Text* text = nullptr;
-                OverlayFrame(root, {1, 1}, {-230, -520}, {440, 700}, text);
+                OverlayFrame(root, {1, 1}, {-330, -760}, {640, 720}, text);
                 text->fontSize = text->maxSize = 26;
                 root.AddComponent<FPSDebugger>().fpsui = Ref<ui::Text>(text);
             }};
@@ -142,7 +144,7 @@ ui::Slider& VolumeSlider(SceneObject& row, const std::string& key, ui::Text*& va
     build::RoundedPanel(track, look::kQuietButton, kSliderSize.y / 2);
     SceneObject& fill = build::Fill(track, "Fill");
     build::RoundedPanel(fill, look::kAccent, kSliderSize.y / 2).raycastTarget = false;
-    SceneObject& handle = build::Place(track, "Handle", {0, 0.5f}, {}, {kSliderSize.y, kSliderSize.y});
+    SceneObject& handle = build::Place(track, "Handle", {0, 0.5f}, {}, {kSliderSize.y, 0});
     build::RoundedPanel(handle, kWhite, kSliderSize.y / 2).raycastTarget = false;
     auto& slider = track.AddComponent<ui::Slider>();
     slider.fillRect = Ref<ui::RectTransform>(&ui::RectOf(fill));
@@ -158,31 +160,32 @@ SceneObject& BuildControls(SceneObject& root) {
     build::RoundedPanel(panel, look::kPanel, look::kCorner);
     build::Label(Line(panel, "Title", 70, 80), ui::ResolveText("dev.controls"), look::kTitleText);
 
-    SceneObject& player = Line(panel, "LinePlayer", 260, 240);
+    SceneObject& player = Line(panel, "LinePlayer", 300, 360);
     auto& lines = player.AddComponent<Home_DebugSpeakPartPlayer>();
     lines.text =
-        Ref<ui::Text>(&build::Label(build::Place(player, "Number", {0, 1}, {150, -55}, {260, 100}), "",
+        Ref<ui::Text>(&build::Label(build::Place(player, "Number", {0, 1}, {130, -120}, {240, 100}), "",
                                     look::kTitleText, ui::TextAnchor::MiddleLeft, look::kAccent));
+    constexpr int kPerRow = 5;
     for (int digit = 0; digit <= 9; ++digit) {
-        const float x = -400 + static_cast<float>(digit % 5) * (kDigitSize.x + 20) + 320;
-        const float y = digit < 5 ? -55 : -185;
+        const float x = kDigitLeft + static_cast<float>(digit % kPerRow) * kDigitStep;
+        const float y = digit < kPerRow ? -60.0f : -180.0f;
         auto& key = SmallButton(player, "Digit" + std::to_string(digit), std::to_string(digit), {0, 1},
-                                {x + 310, y}, kDigitSize);
+                                {x, y}, kDigitSize);
         OnClick(key, lines, [digit](Home_DebugSpeakPartPlayer& p) { p.InsertNumber(std::to_string(digit)); });
     }
-    auto& clear = SmallButton(player, "Clear", "dev.clear", {0, 0}, {130, 55}, {240, kDigitSize.y});
+    auto& clear = SmallButton(player, "Clear", "dev.clear", {0.25f, 0}, {0, 55}, {300, kDigitSize.y});
     OnClick(clear, lines, [](Home_DebugSpeakPartPlayer& p) { p.Clear(); });
-    auto& play = SmallButton(player, "Play", "dev.play", {1, 0}, {-130, 55}, {240, kDigitSize.y}, true);
+    auto& play = SmallButton(player, "Play", "dev.play", {0.75f, 0}, {0, 55}, {300, kDigitSize.y}, true);
     OnClick(play, lines, [](Home_DebugSpeakPartPlayer& p) { p.Play(); });
 
-    SceneObject& dictionary = Line(panel, "Dictionary", 460, 120);
+    SceneObject& dictionary = Line(panel, "Dictionary", 560, 120);
     auto& readings = dictionary.AddComponent<Home_DebugEmberToMoushimasu>();
     auto& add = SmallButton(dictionary, "Register", "dev.register", {0.25f, 0.5f}, {}, {400, kDigitSize.y});
     OnClick(add, readings, [](Home_DebugEmberToMoushimasu& d) { d.register_(); });
     auto& say = SmallButton(dictionary, "Speak", "dev.speak", {0.75f, 0.5f}, {}, {400, kDigitSize.y});
     OnClick(say, readings, [](Home_DebugEmberToMoushimasu& d) { d.speak(); });
 
-    SceneObject& volumes = Line(panel, "Volumes", 690, 300);
+    SceneObject& volumes = Line(panel, "Volumes", 790, 300);
     ui::Text* seText = nullptr;
     ui::Text* voiceText = nullptr;
     ui::Text* ttsText = nullptr;
@@ -210,12 +213,19 @@ SceneObject& BuildControls(SceneObject& root) {
     bind(voice, &Home_DebugVolumeControl::OnValueChange_Voice);
     bind(tts, &Home_DebugVolumeControl::OnValueChange_TTS);
 
-    SceneObject& resets = Line(panel, "Resets", 960, 120);
+    SceneObject& resets = Line(panel, "Resets", 1020, 120);
     auto& wipe = SmallButton(resets, "DeleteSavedData", "dev.reset", {0.27f, 0.5f}, {}, {440, kDigitSize.y});
     wipe.onClick.Subscribe([] { DebugDeleteSavedData::DeleteSavedData(); });
     auto& clearNew =
         SmallButton(resets, "ResetIsNew", "dev.resetNew", {0.75f, 0.5f}, {}, {400, kDigitSize.y});
     clearNew.onClick.Subscribe([] { TES::OnClickResetIsNew(); });
+    auto& close =
+        SmallButton(panel, "Close", "dev.menu.close", {0.5f, 0}, {0, 110}, {300, kDigitSize.y}, true);
+    close.onClick.Subscribe([ref = Ref<SceneObject>(&panel)] {
+        if (ref) {
+            ref->SetActive(false);
+        }
+    });
     panel.SetActive(false);
     return panel;
 }

@@ -1,6 +1,7 @@
 #include "settings/news/news_contents_list.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "content/s3.h"
 #include "foundation/debug/debug.h"
@@ -212,6 +213,49 @@ foundation::LoadingPanel* FindLoadingPanel() {
 
 }  // namespace
 
+namespace {
+
+// The loading notice of one download: it closes however the download ends, also when the screen
+// that asked goes first.
+class LoadingNotice {
+public:
+    LoadingNotice() = default;
+    LoadingNotice(const LoadingNotice&) = delete;
+    LoadingNotice& operator=(const LoadingNotice&) = delete;
+    // Ended with its routine: the notice is closed in the next frame, since no routine may start
+    // while routines are being swept.
+    ~LoadingNotice() {
+        if (shown_ && Runtime::Exists()) {
+            Engine().PostToMain([] {
+                if (auto* loading = FindLoadingPanel()) {
+                    loading->OnClickCLose();
+                }
+            });
+        }
+    }
+
+    void Open() {
+        if (auto* loading = FindLoadingPanel(); loading && !shown_) {
+            loading->OpenDialog();
+            shown_ = true;
+        }
+    }
+    void Close() {
+        if (!std::exchange(shown_, false)) {
+            return;
+        }
+        if (auto* loading = FindLoadingPanel()) {
+            loading->OnClickCLose();
+        }
+    }
+    bool Shown() const { return shown_; }
+
+private:
+    bool shown_ = false;
+};
+
+}  // namespace
+
 Routine NewsRequest::Run(std::string url, std::function<void(std::string body)> callback,
                          std::string caller) {
     device::Web* web = Engine().Device().web;
@@ -222,29 +266,22 @@ Routine NewsRequest::Run(std::string url, std::function<void(std::string body)> 
     std::shared_ptr<device::WebRequest> request = web->Get(url);
     foundation::LarkButton::AllStopHalfSeconds();
     double waited = 0;
-    bool loadingShown = false;
+    LoadingNotice loading;
     while (!request->IsDone()) {
         co_await NextFrame();
         waited += FrameTime().unscaledDelta;
-        if (waited > kLoadingAfterSeconds && !loadingShown) {
-            if (auto* loading = FindLoadingPanel()) {
-                loading->OpenDialog();
-                loadingShown = true;
-            }
+        if (waited > kLoadingAfterSeconds) {
+            loading.Open();
         }
         if (waited > kGiveUpAfterSeconds && !request->IsDone()) {
-            if (auto* loading = FindLoadingPanel(); loading && loadingShown) {
-                loading->OnClickCLose();
-            }
+            loading.Close();
             request->Cancel();
             foundation::Debug::LogError(caller + " - no answer in time - url : " + url);
             OpenNewsNetworkError();
             co_return;
         }
     }
-    if (auto* loading = FindLoadingPanel(); loading && loadingShown) {
-        loading->OnClickCLose();
-    }
+    loading.Close();
     if (request->Failed()) {
         foundation::Debug::LogError(caller + " - " + request->Error() + " - url : " + url);
         co_return;

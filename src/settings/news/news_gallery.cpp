@@ -65,10 +65,10 @@ SceneObject& HomeBackdrop(Scene& scene) {
     return canvas;
 }
 
-void Fill(NewsListDrawer& drawer, bool english, std::size_t count) {
+void Fill(NewsListDrawer& drawer, bool english, std::size_t count, std::size_t unread) {
     for (std::size_t k = 0; k < count; ++k) {
         drawer.Create();
-        drawer.Set(SampleItem(kSamples[k], english), k == 0, "sample" + std::to_string(k), k);
+        drawer.Set(SampleItem(kSamples[k], english), k < unread, "sample" + std::to_string(k), k);
     }
 }
 
@@ -81,7 +81,7 @@ void PanelPage(Scene& scene, bool english, bool withDetail) {
             return;
         }
         NewsListDrawer& drawer = *ref->list->newsListDrawer;
-        Fill(drawer, english, std::size(kSamples));
+        Fill(drawer, english, std::size(kSamples), 1);
         ref->ShowCache();
         if (withDetail) {
             drawer.noticeContent->SetContent(SampleItem(kSamples[0], english), false, "sample0");
@@ -98,7 +98,7 @@ void DialogPage(Scene& scene, bool english) {
         }
         NewsDialog& dialog = NewsDialog::Create(*ref);
         dialog.newsListDrawer->Open(true);
-        Fill(*dialog.newsListDrawer, english, 2);
+        Fill(*dialog.newsListDrawer, english, 2, 2);
     };
 }
 

@@ -82,7 +82,7 @@ void NewsYomiage::PlayNewsContent(SpeakPartPtr speakPart) {
         return;
     }
     const unsigned serial = ++serial_.Get();
-    const auto& first = speakPart->phrazeList.front();
+    const voice::PhrasePtr first = speakPart->phrazeList.empty() ? nullptr : speakPart->phrazeList.front();
     pendingRequest_ = first && first->type == PhraseType::TTS ? first->GetHashCode() : std::string();
     voice::SpeakPartPlayer::Play(
         std::move(speakPart),

@@ -75,7 +75,7 @@ void NoticeContents::SetContent(const NewsContents& item, bool, const std::strin
         pictureRequest_ = StartRoutine(NewsRequest::Run(
             NotificationList::GetPath(item.imageName),
             [self, item](std::string bytes) {
-                if (self && self->open_) {
+                if (self) {
                     self->SetNewsContentImage(bytes, item);
                 }
             },

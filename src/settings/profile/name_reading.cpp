@@ -5,6 +5,7 @@
 #include "foundation/save_data/language_setting.h"
 #include "foundation/save_data/user_settings.h"
 #include "foundation/sound/sound_controller.h"
+#include "foundation/widgets/look.h"
 #include "platform/core/text.h"
 #include "platform/scene/runtime.h"
 #include "platform/ui/theme.h"
@@ -93,7 +94,7 @@ void Yobikata::SetTextValue(YobikataText kind) {
 void Yobikata::SetActive(bool value) {
     isActive = value;
     if (image) {
-        image->colour = value ? ui::theme::kAccent : ui::theme::kPanel;
+        image->colour = value ? ui::theme::kAccent : foundation::look::kQuietButton;
     }
     if (text) {
         text->text = TextValue();
@@ -244,7 +245,7 @@ void ChangeAccentChar::Init() {
 
 void ChangeAccentChar::ChangeAccent() {
     if (image) {
-        image->colour = isAccentON ? ui::theme::kAccent : ui::theme::kPanel;
+        image->colour = isAccentON ? ui::theme::kAccent : foundation::look::kQuietButton;
     }
     if (accentCharacter) {
         accentCharacter->colour = isAccentON ? activeColor : ui::theme::kText;

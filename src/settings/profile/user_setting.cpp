@@ -21,6 +21,7 @@
 #include "stage/serifu/home_serifu_box.h"
 #include "stage/talk/talk_manager2.h"
 #include "voice/playback/play_speak_part.h"
+#include "voice/playback/voice_speak.h"
 #include "voice/speech/user_lex.h"
 
 namespace lark::settings {
@@ -461,6 +462,10 @@ void UserSetting::PlayTestName(const std::string& name) {
     phrase->tag = kTestTag;
     phrase->text = name;
     line->phrazeList.push_back(phrase);
+    // The panel may open where no screen speaks (the first run, its own scene): it brings a voice.
+    if (voice::VoiceSpeak::Instance() == nullptr) {
+        Object().AddChild("Voice").AddComponent<voice::VoiceSpeak>();
+    }
     auto builder = voice::PlaySpeakPart::Builder::Create();
     builder->Append(line, 0).SetOnComplete([] { foundation::Debug::Log("完了"); });
     builder->SetOnGenerate(

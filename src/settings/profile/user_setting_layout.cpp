@@ -31,6 +31,7 @@ constexpr Vec2 kFieldSize{900, 150};
 constexpr Vec2 kRowLabel{440, 80};
 constexpr Vec2 kSubPanel{960, 1180};
 constexpr Vec2 kDialogPanel{900, 640};
+constexpr Vec2 kWideDialogPanel{960, 640};
 constexpr Vec2 kDialogMessage{800, 300};
 constexpr Vec2 kTileSize{150, 150};
 constexpr float kTileGap = 24;
@@ -342,7 +343,7 @@ LetUserDecideWhetherToInsertUserInformationOrNotMessage& BuildFirstRunQuestion(S
     auto& canvas = root.AddComponent<ui::Canvas>();
     canvas.overrideSorting = true;
     canvas.sortingOrder = look::kDialogLayer;
-    SceneObject& panel = build::DialogFrame(root, "profile.firstrun.title", kDialogPanel);
+    SceneObject& panel = build::DialogFrame(root, "profile.firstrun.title", kWideDialogPanel);
     auto& message = build::Label(build::Place(panel, "Message", kCentre, {0, 20}, kDialogMessage),
                                  ui::ResolveText("profile.firstrun.message"), look::kBodyText);
     message.bestFit = true;

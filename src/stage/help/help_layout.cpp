@@ -56,7 +56,7 @@ void BuildHelpScene(Scene&) {
     SceneObject& list = build::Place(canvas, "Links", {0.5f, 1}, {0, kListTop}, {kRowWidth, 0});
     float top = 0;
     auto row = [&](const char* name, const char* icon, const char* key) -> foundation::LarkButton& {
-        auto& button = home::MenuRow(list, name, icon, key, top, kRowWidth);
+        auto& button = home::MenuRow(list, name, icon, key, top, kRowWidth, theme::kPanel.WithAlpha(0.9f));
         top -= kRowStep;
         return button;
     };

@@ -17,7 +17,7 @@ namespace {
 namespace build = foundation::build;
 namespace theme = ui::theme;
 
-constexpr Vec2 kPanelSize{940, 1240};
+constexpr Vec2 kPanelSize{990, 1240};
 constexpr Vec2 kContentSize{840, 900};
 constexpr float kContentTop = -60;
 constexpr float kIconSize = 160;

@@ -1,12 +1,21 @@
 #include "stage/home/home_gallery.h"
 
+#include <algorithm>
+#include <filesystem>
+
+#include "content/bundles/asset_bundle_manager.h"
+#include "content/characters/character_asset.h"
+#include "content/s3.h"
 #include "foundation/save_data/language_setting.h"
 #include "foundation/save_data/save_data.h"
+#include "platform/assets/bundle_archive.h"
+#include "platform/core/log.h"
 #include "platform/device/preferences.h"
 #include "platform/scene/runtime.h"
 #include "stage/help/help_layout.h"
 #include "stage/help/tutorial.h"
 #include "stage/home/home_layout.h"
+#include "stage/live2d/live2d_main.h"
 #include "stage/menu/menu_manager.h"
 
 namespace lark::stage::home {
@@ -17,11 +26,12 @@ namespace LanguageSetting = foundation::SaveData::UserSettings::LanguageSetting;
 // Turns the shown tutorial to a page once it has started.
 class PageTurner : public Component {
 public:
+    static constexpr int kSettleFrames = 2;
     int turns = 0;
 
 protected:
     void OnUpdate() override {
-        if (turns <= 0) {
+        if (turns <= 0 || ++frames <= kSettleFrames) {
             return;
         }
         if (auto* pages = OwnerRuntime().FindObjectOfType<TutorialPages>()) {
@@ -30,7 +40,37 @@ protected:
             }
         }
     }
+
+private:
+    int frames = 0;
 };
+
+// The current character's costume from the shipped bundles or the packed content server, so that
+// the pages show the character as a start after the boot would.
+void LoadCostume() {
+    const auto character = content::CharacterAsset::CurrentCharacter();
+    std::string bundle = Live2DMain::ActiveLive2DCostume();
+    std::replace(bundle.begin(), bundle.end(), '.', '_');
+    if (!character || bundle.empty() || content::AssetBundleManager::IsBundleLoaded(bundle)) {
+        return;
+    }
+    constexpr std::string_view kFileScheme = "file://";
+    std::filesystem::path path = content::AssetBundleManager::StreamingAssetsPath(bundle);
+    std::error_code error;
+    if (const std::string url = content::S3::GetLive2D(bundle, character->characterID);
+        !std::filesystem::exists(path, error) && url.starts_with(kFileScheme)) {
+        path = url.substr(kFileScheme.size());
+    }
+    if (!std::filesystem::exists(path, error)) {
+        return;
+    }
+    try {
+        content::AssetBundleManager::AddLoadedBundle(
+            std::make_shared<const assets::BundleArchive>(assets::BundleArchive::ReadFile(path)));
+    } catch (const std::exception& failure) {
+        log::Warning("home gallery - the costume does not load | {}", failure.what());
+    }
+}
 
 SceneBuilder Page(foundation::LanguageType language, bool tutorial, bool menuOpen, int turns) {
     return [=](Scene& scene) {
@@ -41,6 +81,7 @@ SceneBuilder Page(foundation::LanguageType language, bool tutorial, bool menuOpe
         store.SetInt(MenuManager::kTutorialKey, tutorial ? 0 : 1);
         store.SetInt(MenuManager::kEnglishTutorialKey, MenuManager::kEnglishTutorialShown);
         MenuManager::menuActive = menuOpen;
+        LoadCostume();
         BuildHomeScene(scene);
         if (turns > 0) {
             scene.CreateObject("PageTurner").AddComponent<PageTurner>().turns = turns;

@@ -20,6 +20,7 @@
 #include "stage/talk/talk_entry.h"
 #include "stage/tap/home_speak_part.h"
 #include "voice/greeting/voice_on_boot.h"
+#include "voice/playback/voice_speak.h"
 
 namespace lark::stage::home {
 namespace {
@@ -28,11 +29,14 @@ namespace build = foundation::build;
 namespace theme = ui::theme;
 
 constexpr float kCorner = look::kEdgeMargin + look::kIconButton / 2;
-constexpr Vec2 kClockSize{760, 180};
-constexpr Vec2 kDateSize{760, 60};
+constexpr Vec2 kClockSize{560, 170};
+constexpr Vec2 kDateSize{560, 60};
+constexpr Vec2 kBackingSize{600, 250};
+constexpr float kBackingTop = -40 - kBackingSize.y / 2;
 constexpr float kMenuHeaderHeight = 180;
 constexpr float kMenuFirstRow = -kMenuHeaderHeight;
 constexpr float kMenuRowStep = look::kMenuRowHeight + look::kMenuRowGap;
+constexpr int kMenuRows = 10;
 
 template <void (MenuManager::*Action)()>
 void Bind(foundation::LarkButton& button, MenuManager& menu) {
@@ -52,12 +56,15 @@ void BuildBackground() {
 }
 
 void BuildClock(SceneObject& canvas) {
+    // A soft backing keeps the digits readable over any hair, costume or background.
+    SceneObject& backing = build::Place(canvas, "ClockBacking", {0.5f, 1}, {0, kBackingTop}, kBackingSize);
+    build::RoundedPanel(backing, theme::kNight.WithAlpha(0.45f), kBackingSize.y / 2).raycastTarget = false;
     SceneObject& clock = build::Place(canvas, "Clock", {0.5f, 1}, {0, HomeLayout::kClockTop}, kClockSize);
     auto& time = build::Label(clock, "", HomeLayout::kClockText);
     time.bold = true;
     time.raycastTarget = false;
     auto& date = build::Label(build::Place(canvas, "Date", {0.5f, 1}, {0, HomeLayout::kDateTop}, kDateSize),
-                              "", theme::kBodyText, ui::TextAnchor::MiddleCenter, theme::kQuietText);
+                              "", theme::kBodyText, ui::TextAnchor::MiddleCenter, theme::kText);
     date.raycastTarget = false;
     auto& component = clock.AddComponent<HomeClock>();
     component.time = Ref<ui::Text>(&time);
@@ -73,9 +80,10 @@ void BuildMenuPanel(SceneObject& root, MenuManager& menu, Home_ExclamationMark& 
     build::RoundedPanel(shade.Object(), theme::kShade, 0);
     Bind<&MenuManager::OnClickClose>(shade, menu);
 
-    const float height = 1920 - 2 * look::kEdgeMargin;
+    const float height = kMenuHeaderHeight + kMenuRows * kMenuRowStep + theme::kPadding;
     SceneObject& panel =
-        build::Place(overlay, "Panel", {1, 0.5f}, {-look::kEdgeMargin - look::kMenuWidth / 2, 0},
+        build::Place(overlay, "Panel", {1, 1},
+                     {-look::kEdgeMargin - look::kMenuWidth / 2, -look::kEdgeMargin - height / 2},
                      {look::kMenuWidth, height});
     build::RoundedPanel(panel, theme::kPanel, theme::kCorner);
     build::Label(
@@ -135,8 +143,7 @@ MenuManager& BuildHomeControls(SceneObject& canvas) {
     Bind<&MenuManager::OnClickSleep>(sleep, menu);
     menu.sleepButton = Ref<SceneObject>(&sleep.Object());
 
-    auto& open =
-        RoundIconButton(controls, "MenuButton", "settings", {1, 0}, {-kCorner, kCorner}, theme::kAccent);
+    auto& open = RoundIconButton(controls, "MenuButton", "menu", {1, 0}, {-kCorner, kCorner}, theme::kAccent);
     Bind<&MenuManager::OnClickMenu>(open, menu);
     menu.menuButton = Ref<SceneObject>(&open.Object());
     badges.menu = Ref<SceneObject>(&Badge(open.Object()));
@@ -170,6 +177,12 @@ void BuildHomeScene(Scene&) {
     menu.TutorialObj = Ref<SceneObject>(&BuildTutorial(overlays).Object());
     menu.EnglishTutorialObj = Ref<SceneObject>(&BuildEnglishTutorial(overlays).Object());
 
+    // The character speaks through the one voice player of the run; the first home screen makes it.
+    if (voice::VoiceSpeak::Instance() == nullptr) {
+        SceneObject& voice = Runtime::Current().CreateObject("VoiceSpeak");
+        Runtime::Current().KeepAcrossLoads(voice);
+        voice.AddComponent<voice::VoiceSpeak>();
+    }
     Runtime::Current()
         .CreateObject(voice::VoiceOnBoot::VOICE_ON_BOOT_DESCRIPTION)
         .AddComponent<voice::VoiceOnBoot>();

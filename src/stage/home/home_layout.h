@@ -11,9 +11,10 @@ namespace lark::stage::home {
 struct HomeLayout {
     static constexpr int kBackgroundOrder = -10;
     static constexpr int kMenuOrder = 10;
-    static constexpr float kClockTop = -150;
-    static constexpr float kDateTop = -262;
-    static constexpr float kBubbleTop = -330;
+    static constexpr float kClockTop = -135;
+    static constexpr float kDateTop = -250;
+    // Over the character's body, so that a line never hides its face.
+    static constexpr float kBubbleTop = -1060;
     static constexpr float kClockText = 150;
 };
 

@@ -37,12 +37,12 @@ foundation::LarkButton& RoundIconButton(SceneObject& parent, std::string name, c
 }
 
 foundation::LarkButton& MenuRow(SceneObject& parent, std::string name, const std::string& icon,
-                                const std::string& key, float top, float width) {
+                                const std::string& key, float top, float width, Colour fill) {
     SceneObject& row = build::Place(parent, std::move(name), {0.5f, 1}, {0, top - look::kMenuRowHeight / 2},
                                     {width, look::kMenuRowHeight});
-    auto& fill = build::RoundedPanel(row, theme::kNight.WithAlpha(0.55f), theme::kCorner);
+    auto& panel = build::RoundedPanel(row, fill, theme::kCorner);
     auto& button = row.AddComponent<foundation::LarkButton>();
-    button.targetGraphic = Ref<ui::Graphic>(&fill);
+    button.targetGraphic = Ref<ui::Graphic>(&panel);
     const float iconLeft = theme::kPadding + look::kIconSize / 2;
     IconImage(build::Place(row, "Icon", {0, 0.5f}, {iconLeft, 0}, {look::kIconSize, look::kIconSize}), icon);
     const float textLeft = iconLeft + look::kIconSize / 2 + theme::kSpacing;

@@ -36,7 +36,8 @@ foundation::LarkButton& RoundIconButton(SceneObject& parent, std::string name, c
 // A full-width row of a list: an icon at the left and a label (a localisation key).
 foundation::LarkButton& MenuRow(SceneObject& parent, std::string name, const std::string& icon,
                                 const std::string& key, float top,
-                                float width = look::kMenuWidth - 2 * ui::theme::kPadding);
+                                float width = look::kMenuWidth - 2 * ui::theme::kPadding,
+                                Colour fill = ui::theme::kNight.WithAlpha(0.55f));
 // A red dot at the top-right corner of an object, hidden.
 SceneObject& Badge(SceneObject& owner);
 

@@ -14,7 +14,6 @@ namespace theme = ui::theme;
 namespace {
 
 constexpr float kTitleWidth = 640;
-constexpr float kIconGap = 24;
 
 void Copy(const Ref<Picture>& picture, const Ref<ui::Image>& image) {
     if (picture && image) {
@@ -52,8 +51,9 @@ UIHeader& BuildHeader(SceneObject& canvas, const std::string& titleKey, const st
                                        {home::look::kEdgeMargin + home::look::kIconButton / 2, 0},
                                        theme::kNight.WithAlpha(0.6f));
     header.button = Ref<foundation::LarkButton>(&back);
+    // The icon sits at the far edge, across from the back button, so that a long title never meets it.
     SceneObject& iconObject =
-        build::Place(bar, "Icon", {0.5f, 0.5f}, {-kTitleWidth / 2 - kIconGap - home::look::kIconSize / 2, 0},
+        build::Place(bar, "Icon", {1, 0.5f}, {-home::look::kEdgeMargin - home::look::kIconButton / 2, 0},
                      {home::look::kIconSize, home::look::kIconSize});
     header.iconImage = Ref<ui::Image>(&home::IconImage(iconObject, iconName));
     header.icon = home::UiIcon(iconName);
