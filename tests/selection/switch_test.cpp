@@ -2,6 +2,7 @@
 // background and the alarms follow the character each time.
 #include "alarms/editor/alarm_settings.h"
 #include "alarms/store/alarm_store.h"
+#include "closet/selection/character_icons.h"
 #include "content/bundles/asset_bundle_manager.h"
 #include "foundation/navigation/back_button.h"
 #include "foundation/widgets/lark_button.h"
@@ -116,6 +117,20 @@ TEST_F(Switching, RepeatedSwitchesLeaveNothingBehind) {
     roundTrip();
     EXPECT_EQ(census().first, after.first) << "the same bundles are loaded";
     EXPECT_EQ(census().second, after.second) << "the same number of components exists";
+}
+
+TEST_F(Switching, ACatalogueThatArrivesAfterTheScreenClosedDoesNothing) {
+    CompleteFirstRun();
+    device.web.SetHold(true);
+    Screen().Open();
+    app->Frames(2);
+    Screen().Close();
+    device.web.SetHold(false);
+    device.web.ReleaseAll();
+    app->RunFor(2);
+    EXPECT_FALSE(Screen().isActive());
+    EXPECT_FALSE(Shown(kDecide));
+    EXPECT_TRUE(Screen().characterIcon->Icons().empty()) << "no strip is built for a closed screen";
 }
 
 TEST_F(Switching, DecidingOnTheCurrentCharacterOnlyCloses) {
