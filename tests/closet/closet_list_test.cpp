@@ -3,6 +3,8 @@
 
 #include "closet/closet/selection.h"
 #include "closet_fixture.h"
+#include "foundation/navigation/back_button.h"
+#include "foundation/navigation/stack_scene_manager.h"
 
 namespace lark::closet::testing {
 namespace {
@@ -37,6 +39,32 @@ TEST_F(ClosetTest, EachTabShowsItsOwnItemsInCatalogueOrder) {
                            closet.verticalLayoutGroup->padding.bottom +
                            wardrobe::ClosetManager::kContentExtra;
     EXPECT_FLOAT_EQ(closet.content->Size().y, expected);
+}
+
+}  // namespace
+}  // namespace lark::closet::testing
+
+namespace lark::closet::testing {
+namespace {
+
+TEST_F(ClosetTest, AnswersThatArriveAfterTheClosetHasGoneDoNothing) {
+    Boot();
+    OpenCloset();
+    // The connection check answers on a worker, the script bundle and the size later still: the
+    // closet is left in the same frame as each request.
+    Closet().selections.front()->OnClick();
+    for (const char* id : {"c001_id2_alarm.morning", "c001_id2_costume.pajama"}) {
+        auto* tile = app->Find(std::string("Canvas/Base/List/Content/Tile_") + id)
+                         ->GetComponent<wardrobe::Selection>();
+        tile->OpenItem();
+        wardrobe::ClosetManager::SetPanel(wardrobe::ClosetManager::PanelSwitch::Base);
+    }
+    foundation::StackSceneManager::SceneChange("HomeScene");
+    ASSERT_TRUE(app->RunUntilScene("HomeScene"));
+    app->RunFor(5);
+    EXPECT_EQ(wardrobe::ClosetManager::singleton(), nullptr);
+    // The background panel blocked the back key while its picture loaded; leaving lifts it.
+    EXPECT_FALSE(foundation::BackButton::Instance().isBlockingBackButton);
 }
 
 }  // namespace

@@ -184,7 +184,9 @@ void CostumeDownloadConfirmation::ShowDownloadDataConfirmation() {
         content::S3::GetURL(costume->bundleName, costume->characterID, content::S3::Address::Live2D);
     Ref<CostumeDownloadConfirmation> self(this);
     const int opening = opening_;
-    auto current = [self, opening] { return self && self->opening_ == opening && self->isDownloadScreen; };
+    auto current = [self, opening] {
+        return self && self->opening_ == opening && self->isDownloadScreen && self->IsActiveAndEnabled();
+    };
     content::DownloadManager::Instance().GetDownloadFileSize(address, [self, current](std::int64_t size) {
         if (!current()) {
             return;
