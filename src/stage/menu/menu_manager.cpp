@@ -414,9 +414,12 @@ void InstallMenuServices() {
         return !(profile && profile->Object().ActiveInHierarchy()) &&
                !(news && news->Object().ActiveInHierarchy()) && !(selection && selection->IsShown());
     };
+    // An update offer waits for the tutorials and the news, the unread-news dialog included, so
+    // that it never opens over them.
     services.isScreenBusy = [] {
         const auto* news = settings::NotificationPanel::instance();
-        return Tutorial::AnyShown() || (news && news->Object().ActiveInHierarchy());
+        return Tutorial::AnyShown() || (news && news->Object().ActiveInHierarchy()) ||
+               settings::NewsDialog::Find() != nullptr;
     };
     content::InstallNeighbours(services);
 }
