@@ -54,7 +54,12 @@ TEST_F(News, AnIndexWaitsForTheTutorialAndTheContentUpdate) {
     app->Engine().Destroy(content::Home_BundleUpdater::instance()->Object());
     app->RunFor(0.3);
     EXPECT_FALSE(Done()) << "then half a second";
-    EXPECT_TRUE(app->RunUntil(Done, 1));
+    // An update that starts during the pause is waited for too.
+    content::Home_BundleUpdater::Instance();
+    app->RunFor(1);
+    EXPECT_FALSE(Done());
+    app->Engine().Destroy(content::Home_BundleUpdater::instance()->Object());
+    EXPECT_TRUE(app->RunUntil(Done, 1.5));
 }
 
 TEST_F(News, EveryHomeScreenAsksAgainUntilNewsWerePresented) {
