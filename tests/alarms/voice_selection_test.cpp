@@ -210,3 +210,19 @@ TEST_F(VoiceSlots, BeforeTheCatalogueArrivesTheEditorStillSavesAndShowsUsualVoic
 
 }  // namespace
 }  // namespace lark::alarms::testing
+
+namespace lark::alarms::testing {
+namespace {
+
+TEST_F(VoiceSlots, ARingThatEndsTheScreenKeepsTheBundlesItMaySay) {
+    OpenWithCatalogue();
+    ASSERT_TRUE(Alarm_List::LoadedAlarmBundles->ContainsKey("all_f_voice_basic_script"));
+    LarkAlarmReceiver::alarmReceived = true;
+    app->Engine().LoadScene("AlarmJikan");
+    app->Frames(2);
+    EXPECT_TRUE(content::AssetBundleManager::IsBundleLoaded("all_f_voice_basic_script"));
+    EXPECT_EQ(Alarm_List::LoadedAlarmBundles->Count(), 0u);
+}
+
+}  // namespace
+}  // namespace lark::alarms::testing

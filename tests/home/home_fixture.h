@@ -13,6 +13,7 @@
 #include "content/characters/character_asset.h"
 #include "content/content_settings.h"
 #include "content/items/item_catalog.h"
+#include "content/neighbours.h"
 #include "content/s3.h"
 #include "foundation/analytics/firebace_data_send.h"
 #include "foundation/navigation/back_button.h"
@@ -86,6 +87,10 @@ protected:
         // Analytics were allowed on an earlier start.
         foundation::SaveData::UserSettings::SetFirebase_GDPRCheck(false);
         Install();
+        // The speech data are present, so the content update has nothing to offer.
+        content::ContentNeighbours present;
+        present.isTTSDataExist = [](const std::string&) { return true; };
+        content::InstallNeighbours(present);
         app->Frame();
     }
 

@@ -37,13 +37,15 @@ TEST_F(HomeScene, EveryLoadRegistersTheAlarmsAgain) {
 TEST_F(HomeScene, ReenteringKeepsOneTapListenerAndTheSubtitlesReachTheNewBubble) {
     StartApp();
     GoHome();
+    // The voice player raises this when a line's audio begins; the bubble and the talk engine
+    // listen while the home screen stands.
+    const std::size_t listening = voice::VoiceSpeak::OnBeginPlayAudioClip->Count();
     app->Engine().LoadScene("Blank");
     app->Frames(2);
     EXPECT_EQ(Live2DTap::ListenerCount(), 0u) << "leaving removes the tap listener";
     GoHome();
     EXPECT_EQ(Live2DTap::ListenerCount(), 1u);
-    // The voice player raises this when a line's audio begins.
-    EXPECT_EQ(voice::VoiceSpeak::OnBeginPlayAudioClip->Count(), 1u);
+    EXPECT_EQ(voice::VoiceSpeak::OnBeginPlayAudioClip->Count(), listening);
     voice::VoiceSpeak::OnBeginPlayAudioClip->Raise("おはよう！");
     app->Frame();
     EXPECT_EQ(Home_SerifuBox::Instance()->text(), "おはよう！");

@@ -1,7 +1,10 @@
 #include "news_fixture.h"
 
+#include "foundation/debug/debug.h"
 #include "settings/developer/developer_layout.h"
+#include "settings/developer/developer_overlays.h"
 #include "settings/developer/developer_tools.h"
+#include "voice/playback/speak_part_player.h"
 
 namespace lark::settings::testing {
 namespace {
@@ -103,6 +106,33 @@ TEST_F(Developer, TheAnalyticsListKeepsEachEventsParametersAndFilters) {
     EXPECT_FALSE(sent[1]->targetText->Object().ActiveSelf());
     overlay->Filter("");
     EXPECT_TRUE(sent[1]->targetText->Object().ActiveSelf());
+}
+
+TEST_F(Developer, TheLinePlayerTakesFourDigitsAndTheVolumePanelGivesUpWithoutSources) {
+    StartWithTools(true);
+    app->RunFor(0.6);
+    app->Tap("DebuggerController/Open");
+    app->Tap("DebuggerController/Menu/DebugButton");
+    app->Frames(2);
+    for (const char* digit : {"1", "2", "3", "4", "5"}) {
+        app->Tap(std::string("DebuggerController/Controls/LinePlayer/Digit") + digit);
+    }
+    auto* player = app->Engine().FindObjectOfType<developer::Home_DebugSpeakPartPlayer>();
+    EXPECT_EQ(player->text->text, "1234");
+    app->Tap("DebuggerController/Controls/LinePlayer/Play");
+    app->Frames(2);
+    EXPECT_FALSE(voice::SpeakPartPlayer::Playing());
+    EXPECT_TRUE(app->Logged("is not found"));
+
+    // The scene has no sound-effect source: the volumes stay unset after ten seconds.
+    auto kept = [] {
+        const auto log = foundation::Debug::KeptLog();
+        return std::find(log.begin(), log.end(), "SOMETHING WRONG !!") != log.end();
+    };
+    app->RunFor(9);
+    EXPECT_FALSE(kept());
+    app->RunFor(2);
+    EXPECT_TRUE(kept());
 }
 
 TEST_F(Developer, TheFrameReadOutKeepsTwentyLines) {

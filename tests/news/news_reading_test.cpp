@@ -205,6 +205,20 @@ TEST_F(NewsReading, ACommandLinkOpensItsScreenAndTheNewsComeBackAnAddressOpensTh
     EXPECT_TRUE(PanelShown());
 }
 
+TEST_F(NewsReading, BackFromAnotherSceneTheNextHomeScreenShowsTheNewsAgain) {
+    Start();
+    OpenPanel();
+    app->Engine().RegisterScene("Closet", [](Scene&) {});
+    foundation::AppInterface::Instance().Execute("[Item:all_bg.meadow]");
+    ASSERT_TRUE(app->RunUntilScene("Closet", 5));
+    EXPECT_EQ(NotificationPanel::instance(), nullptr);
+    app->RunFor(0.6);
+    app->Back();
+    ASSERT_TRUE(app->RunUntilScene("HomeScene", 5));
+    ASSERT_TRUE(app->RunUntil([&] { return PanelShown() && RowTitle(2) != ""; }, 5));
+    EXPECT_EQ(RowTitle(0), "ラークへようこそ");
+}
+
 TEST_F(NewsReading, APictureShowsWhenTheItemHasOneAndATapRunsItsAddress) {
     Start();
     OpenPanel();

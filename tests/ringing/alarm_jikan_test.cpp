@@ -3,10 +3,14 @@
 #include <fmt/format.h>
 
 #include "alarms/timer/timer.h"
+#include "content/dialogs/content_widgets.h"
 #include "foundation/navigation/back_button.h"
 #include "foundation/save_data/user_settings.h"
+#include "foundation/utilities/small_utilities.h"
+#include "foundation/widgets/builders.h"
 #include "foundation/widgets/lark_button.h"
 #include "ringing_fixture.h"
+#include "stage/live2d/zoom_drag.h"
 
 namespace lark::ringing::testing {
 namespace {
@@ -43,6 +47,9 @@ TEST_F(AlarmJikan, ARingPlaysAtOnceSaysTheSlotLinesInOrderAndSnoozeRegistersTheS
     EXPECT_TRUE(Shown("Snooze"));
     EXPECT_FALSE(Shown("NoSnoozeWakeup"));
     EXPECT_EQ(device.streamVolume.GetVolume(device::AudioStream::Music), 0);
+    ASSERT_NE(stage::ZoomDrag::live2dCam(), nullptr);
+    EXPECT_FLOAT_EQ(stage::ZoomDrag::live2dCam()->orthographicSize, 0.8f) << "the character's alarm framing";
+    EXPECT_FLOAT_EQ(stage::ZoomDrag::camPos().y, -0.25f);
 
     UntilSaid("al1", 3);
     // Each line waits its clip plus 2 s per phrase: 1.5 + 2, then 3 + 2.
@@ -125,6 +132,14 @@ TEST_F(AlarmJikan, ARepeatingAlarmWithoutSnoozeStaysOnAndAMutedAlarmStreamIsLift
 }
 
 TEST_F(AlarmJikan, ARingOverACoveredScreenCanStillBeAnswered) {
+    // The download window and a screen switch's cover, kept across loads, each taking every touch.
+    for (const auto& [name, order] :
+         {std::pair{"DownloadWindow", content::widgets::kWindowSortingOrder},
+          std::pair{"Teleporter", foundation::Teleporter<foundation::RaycastBlocker>::kSortingOrder}}) {
+        SceneObject& cover = foundation::build::OverlayCanvas(app->Engine().CreateObject(name), order);
+        foundation::build::RoundedPanel(foundation::build::Fill(cover, "Shade"), kBlack, 0);
+        app->Engine().KeepAcrossLoads(cover);
+    }
     foundation::RaycastBlocker::Instance().SetRaycastBlock(true);
     foundation::LarkButton::SetAllInteractable(false);
     foundation::BackButton::Instance().isBlockingBackButton = true;

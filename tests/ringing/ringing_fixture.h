@@ -139,6 +139,8 @@ protected:
         character.characterID = "c001";
         character.functionBundleName = "c001.f.voice";
         character.defaultLive2DBundleName = "c001_f_costume.Robe";
+        character.alarmLive2DOrthographicSize = 0.8;
+        character.alarmLive2DPositionY = -0.25;
         content::CharacterAssetList list;
         list.CharacterList = {character};
         device.preferences.SetString(content::CharacterAssetList::KEY, ToJsonText(list));

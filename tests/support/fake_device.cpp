@@ -127,7 +127,10 @@ device::Device FakeDevice::Assemble() {
     device.activity = &activity;
     device.audio = withoutAudio ? nullptr : &audio;
     device.streamVolume = &streamVolume;
-    device.recogniser = &recogniser;
+    device.recogniser =
+        recogniserOverride ? recogniserOverride : static_cast<device::Recogniser*>(&recogniser);
+    device.microphone = microphone;
+    device.microphoneStreamer = microphoneStreamer;
     device.speechEngine = speechEngine;
     device.alarmScheduler = alarmScheduler;
     device.wavPlayer = wavPlayer;

@@ -120,6 +120,10 @@ struct FakeDevice {
     device::UserDictionary* userDictionary = nullptr;
     device::Keyguard* keyguard = nullptr;
     device::LocalNotifications* localNotifications = nullptr;
+    device::Microphone* microphone = nullptr;
+    device::MicrophoneStreamer* microphoneStreamer = nullptr;
+    // When set, the device's recogniser instead of `recogniser` (the real one, fed through a microphone).
+    device::Recogniser* recogniserOverride = nullptr;
     // A device without sound at all: the runtime sees no audio service.
     bool withoutAudio = false;
 

@@ -261,7 +261,10 @@ protected:
             << Talk().ReplyRoutineRunning() << Blocker().isBlockingRaycast << Talk().isTalkButtonAvailable
             << Speaking() << Recent();
     }
-    bool Speaking() { return device.audio.IsPlaying(voice::VoiceSpeak::Instance()->Speaker()); }
+    bool Speaking() {
+        voice::VoiceSpeak* speaker = voice::VoiceSpeak::Instance();
+        return speaker != nullptr && device.audio.IsPlaying(speaker->Speaker());
+    }
     std::string Recent() {
         std::string lines;
         const auto& all = app->LogLines();

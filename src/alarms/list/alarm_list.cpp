@@ -6,6 +6,7 @@
 #include "alarms/editor/alarm_settings.h"
 #include "alarms/editor/alarm_sound.h"
 #include "alarms/ios/ios_alarm_manager.h"
+#include "alarms/ringing/alarm_receiver.h"
 #include "alarms/store/alarm_store.h"
 #include "content/download/download_manager.h"
 #include "content/items/item_catalog.h"
@@ -369,8 +370,10 @@ void Alarm_List::OnDestroy() {
     if (singleton.Get().Get() != this && singleton.Get()) {
         return;
     }
+    // A ring that ends the screen may be about to say lines of these very bundles: they stay.
+    const bool ringing = LarkAlarmReceiver::alarmReceived;
     for (const auto& [name, bundle] : LoadedAlarmBundles->Entries()) {
-        if (content::AssetBundleManager::IsBundleLoaded(name)) {
+        if (!ringing && content::AssetBundleManager::IsBundleLoaded(name)) {
             content::AssetBundleManager::Unload(name, true, false);
         }
     }

@@ -49,6 +49,21 @@ void AddScenes(std::map<std::string, SceneBuilder>& scenes) {
 }
 
 void AddGalleryScenes(std::map<std::string, SceneBuilder>& scenes, bool english) {
+    // Rows of sample alarms, shown without storing them.
+    scenes.emplace("Alarm.Rows", Showing(english, [] {
+                       auto* list = Alarm_List::Singleton();
+                       if (!list) {
+                           return;
+                       }
+                       AlarmInstance weekdays(7, 30, 5, true, false, true, true, true, true, true, false);
+                       AlarmInstance night(22, 0, 0, false);
+                       night.ID = 1;
+                       list->CreateNewAlarm(weekdays);
+                       list->CreateNewAlarm(night);
+                       if (list->noAlarmImage) {
+                           list->noAlarmImage->SetActive(false);
+                       }
+                   }));
     scenes.emplace("Alarm.Editor", Showing(english, [] {
                        if (auto* editor = Editor()) {
                            editor->Activate();

@@ -8,7 +8,7 @@ namespace lark::alarms {
 struct AlarmJikanLayout {
     // Above every overlay (the input blocker, the download window, a screen switch's cover), so
     // that a ring can always be answered.
-    static constexpr int kSortingOrder = 120;
+    static constexpr int kSortingOrder = 300;
     static constexpr float kClockText = 180;
     static constexpr float kClockTop = -170;
     // Above the buttons, below the character's face.

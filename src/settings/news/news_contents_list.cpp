@@ -395,9 +395,16 @@ void NotificationList::OnEnable() {
     }
     newsListDrawer->Close();
     if (isFromCache) {
-        newsListDrawer->Open(false);
         isFromCache = false;
-        return;
+        if (newsListDrawer->ChildCount() > 0) {
+            newsListDrawer->Open(false);
+            return;
+        }
+        // A panel of a scene loaded since the rows were built has none: the kept index builds them.
+        if (const std::optional<std::string> cached = NewsContentsList::LoadNewsContentListJson()) {
+            InstantiateNewsListTemplates(*cached);
+            return;
+        }
     }
     Ref<NotificationList> self(this);
     StartRoutine(NewsRequest::Run(

@@ -1,10 +1,13 @@
 #include "settings/news/news_entry.h"
 
+#include <utility>
+
 #include "foundation/commands/app_interface.h"
 #include "foundation/dialogs/common_dialogs.h"
 #include "foundation/dialogs/common_dialogs_layout.h"
 #include "foundation/widgets/builders.h"
 #include "foundation/widgets/look.h"
+#include "platform/core/per_run.h"
 #include "platform/scene/runtime.h"
 #include "settings/developer/developer_entry.h"
 #include "settings/news/news_dialog.h"
@@ -18,6 +21,21 @@ namespace lark::settings::news {
 namespace {
 
 constexpr const char* kDialogPlace = "NewsDialogPlace";
+
+// Asked to show the news again while no panel exists (a command left the home screen): the next
+// home screen shows them once it starts.
+PerRun<bool> returnToNews{false};
+
+class NewsReturn final : public Component {
+protected:
+    void OnStart() override {
+        if (std::exchange(returnToNews.Get(), false)) {
+            if (NotificationPanel* panel = NotificationPanel::instance()) {
+                panel->ShowCache();
+            }
+        }
+    }
+};
 
 NotificationPanel* ShownPanel() {
     NotificationPanel* panel = NotificationPanel::instance();
@@ -66,6 +84,8 @@ void Install() {
     screens.showNewsFromCache = [] {
         if (NotificationPanel* panel = NotificationPanel::instance()) {
             panel->ShowCache();
+        } else {
+            returnToNews = true;
         }
     };
     screens.newsFillingFromCache = [] { return NotificationList::isFromCache.Get(); };
@@ -76,7 +96,7 @@ void Install() {
 
 void BuildHomePanels(SceneObject& homeCanvas) {
     BuildNewsPanel(homeCanvas);
-    foundation::build::Fill(homeCanvas, kDialogPlace);
+    foundation::build::Fill(homeCanvas, kDialogPlace).AddComponent<NewsReturn>();
     if (NewsNetWorkError::Find() == nullptr) {
         Engine().Instantiate(NewsNetWorkErrorTemplate());
     }

@@ -193,15 +193,23 @@ Template NoticeHeaderTemplate() {
                 auto& background = build::RoundedPanel(root, look::kPanel, look::kCorner);
                 auto& button = root.AddComponent<foundation::LarkButton>();
                 button.targetGraphic = Ref<ui::Graphic>(&background);
-                const float textWidth = kRowWidth - 2 * theme::kPadding - kBadgeSize.x - theme::kSpacing;
-                auto& date = build::Label(
-                    build::Place(root, "Date", {0, 1}, {theme::kPadding + textWidth / 2, -theme::kPadding},
-                                 {textWidth, look::kSmallText * 1.4f}),
-                    "", look::kSmallText, ui::TextAnchor::MiddleLeft, look::kQuietText);
+                // The texts take the row's width, whatever the list makes it, less the badge's place.
+                const float rightMargin = 2 * theme::kPadding + kBadgeSize.x;
+                auto stretched = [&](const char* name, float top, float height) -> SceneObject& {
+                    SceneObject& object = root.AddChild(name);
+                    auto& place = ui::RectOf(object);
+                    place.anchorMin = {0, 1};
+                    place.anchorMax = {1, 1};
+                    place.pivot = {0, 1};
+                    place.anchoredPosition = {theme::kPadding, -top};
+                    place.sizeDelta = {-theme::kPadding - rightMargin, height};
+                    return object;
+                };
+                auto& date = build::Label(stretched("Date", theme::kPadding / 2, look::kSmallText * 1.4f), "",
+                                          look::kSmallText, ui::TextAnchor::MiddleLeft, look::kQuietText);
                 auto& title = build::Label(
-                    build::Place(root, "Title", {0, 0}, {theme::kPadding + textWidth / 2, kRowHeight * 0.36f},
-                                 {textWidth, kRowHeight * 0.5f}),
-                    "", look::kBodyText, ui::TextAnchor::MiddleLeft, look::kText);
+                    stretched("Title", theme::kPadding / 2 + look::kSmallText * 1.4f, kRowHeight * 0.55f), "",
+                    look::kBodyText, ui::TextAnchor::MiddleLeft, look::kText);
                 title.bestFit = true;
                 title.minSize = look::kSmallText;
                 title.bold = true;

@@ -1,6 +1,8 @@
 #include "stage/talk/talk_engine_layout.h"
 
+#include "foundation/widgets/builders.h"
 #include "foundation/widgets/lark_button.h"
+#include "foundation/widgets/look.h"
 #include "platform/assets/resources.h"
 #include "platform/scene/runtime.h"
 #include "platform/ui/graphic.h"
@@ -8,6 +10,7 @@
 #include "platform/ui/text.h"
 #include "platform/ui/theme.h"
 #include "platform/ui/widgets.h"
+#include "stage/speech/onnin_debugger.h"
 #include "stage/speech/speech_recognizer_raycast_blocker.h"
 #include "stage/talk/talk_manager2.h"
 
@@ -19,6 +22,8 @@ using namespace TalkEngineLayout;
 namespace {
 
 constexpr Colour kPulse = Colour::Rgba8(0xF7, 0x44, 0x71, 0x60);
+constexpr Vec2 kErrorSize{900, 420};
+constexpr Vec2 kErrorText{780, 300};
 
 ui::Sprite Icon(const char* name) {
     Ref<Picture> picture = assets::Resources::Of(Engine()).LoadPicture(name);
@@ -86,11 +91,15 @@ TalkManager2& BuildTalkControls(SceneObject& homeCanvas) {
 
     const Vec2 button{kButtonSize, kButtonSize};
     SceneObject& pulse = Box(root, "MicPulse", ui::Anchor::Bottom, {0, kButtonLift}, button);
-    Fill(pulse, kPulse, kButtonSize / 2);
+    // The pulse grows around the button's centre.
+    ui::RectTransform& ring = ui::RectOf(pulse);
+    ring.pivot = {0.5f, 0.5f};
+    ring.anchoredPosition = {0, kButtonLift + kButtonSize / 2};
+    Fill(pulse, kPulse, kRound);
 
     SceneObject& mic = Box(root, "MicButton", ui::Anchor::Bottom, {0, kButtonLift}, button);
     auto& face = mic.AddComponent<ui::Image>();
-    face.sprite = ui::Sprite::Rounded(kButtonSize / 2);
+    face.sprite = ui::Sprite::Rounded(kRound);
     face.colour = theme::kAccent;
     auto& press = mic.AddComponent<foundation::LarkButton>();
     SceneObject& icon = Box(mic, "Icon", ui::Anchor::Centre, {}, {kIconSize, kIconSize});
@@ -114,9 +123,43 @@ TalkManager2& BuildTalkControls(SceneObject& homeCanvas) {
         }
     });
 
+    // The home screen's own buttons, built before the talk controls, rest while the user speaks.
+    const auto homeButton = [&homeCanvas](const char* name) {
+        SceneObject* object = homeCanvas.FindDescendant(name);
+        return Ref<foundation::LarkButton>(object ? object->GetComponent<foundation::LarkButton>() : nullptr);
+    };
     auto& blocker = root.AddComponent<SpeechRecognizerRaycastBlocker>();
     blocker.talkmanager = Ref<TalkManager2>(&engine);
+    blocker.menuButton = homeButton(kMenuButton);
+    blocker.sleepButton = homeButton(kSleepButton);
+    blocker.speakerButton = homeButton(kSpeakerButton);
+    blocker.dateUI2 = homeButton(kDateButton);
     return engine;
+}
+
+Template ErrorOnninTemplate() {
+    return {"ErrorOnnin", [](SceneObject& root) {
+                foundation::build::OverlayCanvas(root, foundation::look::kDialogLayer);
+                SceneObject& panel = foundation::build::DialogFrame(root, "", kErrorSize);
+                auto& message = foundation::build::Label(
+                    foundation::build::Place(panel, "Message", {0.5f, 0.5f}, {}, kErrorText),
+                    ui::ResolveText("talk.error.recognition"), foundation::look::kBodyText);
+                message.bestFit = true;
+                message.minSize = theme::kSmallText;
+                auto& dialog = root.AddComponent<talk::ErrorOnnin>();
+                auto& animator = root.AddComponent<foundation::DialogAnimator>();
+                animator.dialog = Ref<foundation::ErrorMessage>(&dialog);
+                dialog.animator = Ref<foundation::DialogAnimator>(&animator);
+                // A tap anywhere on the dialog closes it.
+                auto& screen = foundation::build::Fill(root, "Screen").AddComponent<foundation::LarkButton>();
+                screen.Object().AddComponent<ui::Image>().colour = Colour{0, 0, 0, 0};
+                screen.onClick.Subscribe([ref = Ref<talk::ErrorOnnin>(&dialog)] {
+                    if (ref) {
+                        ref->OnClick_Screen();
+                    }
+                });
+                root.SetActive(false);
+            }};
 }
 
 }  // namespace lark::stage

@@ -107,6 +107,10 @@ void TalkManager2::OnCreate() {
 
 void TalkManager2::OnStart() {
     const Ref<TalkManager2> self(this);
+    // The replies need the scene's voice player; a home screen built without one gets it here.
+    if (voice::VoiceSpeak::Instance() == nullptr) {
+        Object().AddChild("VoiceSpeak").AddComponent<voice::VoiceSpeak>();
+    }
     beginPlayListener_ = voice::VoiceSpeak::OnBeginPlayAudioClip->Subscribe([self](const std::string&) {
         if (self) {
             self->DeactivateAnalyzing();
