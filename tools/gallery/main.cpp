@@ -61,6 +61,8 @@ int main(int argc, char** argv) {
             runtime->RegisterScene(scene, builder);
             // The shipped texts and pictures that the packer left beside the programs.
             content::Settings().shippedFolder = shipped;
+            // The boot reads the shipped texts; pages that start past it need them too.
+            foundation::LocalizationMain::UseShippedTables();
             // The menus and subtitles of this picture's language, as the user would have chosen.
             const bool english = language == "en";
             namespace choice = foundation::SaveData::UserSettings::LanguageSetting;
