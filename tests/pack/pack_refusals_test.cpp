@@ -150,6 +150,9 @@ TEST_F(PackRefusals, RefusesBadContentNamingTheFileAndTheFault) {
          "\"itemID\": \"c002_id3_getsugaku.monthly\",\n      \"localizeDesc\"",
          "\"itemID\": \"c002_id3_getsugaku.yearly\",\n      \"localizeDesc\"", "catalogue/items.json",
          "the additional description of 'c002_id3_getsugaku.yearly' names no item"},
+        {"a line for a costume that is none", "characters/c001/lines/function.lines",
+         "costume=c001_id2_costume.pajama", "costume=c001_id2_costume.pyjama",
+         "c001/lines/function.lines:", "which is no costume item of c001"},
         {"two recorded words in one file", "speech/replace_words.json", "\"rw_okaeri\"", "\"rw_ohayou\"",
          "speech/replace_words.json", "duplicate file name 'rw_ohayou'"},
     };

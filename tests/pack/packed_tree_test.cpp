@@ -219,6 +219,13 @@ TEST_F(PackedTree, EveryAddressTheCataloguesLeadToIsThere) {
             while (line.is_object()) {
                 ++lines;
                 auto clipBundle = Underscored(line.value("inAppID", ""));
+                // The line is preferred while the active costume, a bundle name, is listed.
+                for (const auto& costume : line["_targetCostumeIDArray"]) {
+                    auto bundle = bundles.find(costume.get<std::string>());
+                    EXPECT_TRUE(bundle != bundles.end() && bundle->second.Find("tempLive2D", AssetType::Json))
+                        << line.value("id", "") << " is meant for " << costume
+                        << ", which is no costume bundle";
+                }
                 for (const auto& phrase : line["phrazeList"]) {
                     if (phrase.value("type", 0) != 1) {
                         continue;

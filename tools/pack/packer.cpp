@@ -754,6 +754,20 @@ private:
                 Fail(c.shown, "the default costume '" + costume + "' is not a costume item of " + c.id);
             }
         }
+        for (const auto& c : characters_) {
+            for (const auto& file : c.files) {
+                for (const auto& line : file.lines) {
+                    for (const auto& costume : line.costumes) {
+                        auto k = byId.find(costume);
+                        if (k == byId.end() || k->second->value("type", -1) != 2 ||
+                            k->second->value("characterID", "") != c.id) {
+                            Fail(line.where, "line '" + line.id + "' is meant for '" + costume +
+                                                 "', which is no costume item of " + c.id);
+                        }
+                    }
+                }
+            }
+        }
         for (const auto& extra : items_.value("additionalDescriptions", Json::array())) {
             auto id = extra.value("itemID", "");
             if (!byId.contains(id)) {
@@ -997,7 +1011,12 @@ private:
         record["faceId"] = "";
         record["motionId"] = "";
         record["_useDescription"] = line.situation.starts_with(":") ? "" : line.situation;
-        record["_targetCostumeIDArray"] = line.costumes;
+        // Authors name costumes by item id; the active-costume setting holds bundle names.
+        Json costumes = Json::array();
+        for (const auto& costume : line.costumes) {
+            costumes.push_back(BundleForm(costume));
+        }
+        record["_targetCostumeIDArray"] = costumes;
         record["isSkipOhayou"] = line.skipOhayou;
         return record;
     }
