@@ -535,7 +535,7 @@ private:
         fileName("iconImageName", ".png");
         fileName("onSelectVoiceName", ".wav");
         fileName("characterImageName", "");
-        auto names = c.record["characterName"];
+        auto names = c.record.value("characterName", Json::array());
         auto voiceName = Lower(names.size() > 1 ? names[1].get<std::string>() : "");
         std::replace(voiceName.begin(), voiceName.end(), ' ', '_');
         if (!IsPlainFileName(voiceName)) {
