@@ -2,7 +2,6 @@
 
 #include "alarms/list/alarm_screen_entry.h"
 #include "alarms/ringing/ringing_entry.h"
-#include "app/welcome.h"
 #include "closet/closet/closet_entry.h"
 #include "closet/selection/selection_entry.h"
 #include "foundation/startup/startup.h"
@@ -21,7 +20,6 @@ namespace lark::app {
 std::map<std::string, SceneBuilder> SceneTable() {
     std::map<std::string, SceneBuilder> scenes = {
         {kFirstScene, foundation::BuildStartupScene},
-        {"Welcome", BuildWelcome},
     };
     stage::home::AddScenes(scenes);
     stage::talk::AddScenes(scenes);

@@ -12,6 +12,7 @@
 #include "platform/desktop/host.h"
 #include "platform/desktop/settings_file.h"
 #include "platform/desktop/single_instance.h"
+#include "stage/help/help_manager.h"
 
 int main(int argc, char** argv) {
     using namespace lark;
@@ -65,6 +66,9 @@ int main(int argc, char** argv) {
         auto runtime = app::MakeRuntime(host.Device(), std::random_device{}(), shipped);
         // The settings file and the command line together: --content-root is already in there.
         app::ConnectSubsystems({settings.contentRoot, settings.speechDataPassword, shipped});
+        if (!settings.webSiteRoot.empty()) {
+            stage::HelpManager::SetWebSiteRoot(settings.webSiteRoot);
+        }
         instance->Listen(*host.Device().messages, [&host] { host.Raise(); });
         runtime->Start(app::kFirstScene);
         status = host.Run(*runtime, line.windowSize);

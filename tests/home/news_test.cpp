@@ -1,5 +1,6 @@
 // The news of the first home screen of a run: fetched at once, presented only once the tutorial is
 // closed and the content update is over, and the run told when the news are handled.
+#include "content/neighbours.h"
 #include "content/update/home_bundle_updater.h"
 #include "home_fixture.h"
 #include "settings/news/news_contents_list.h"
@@ -53,7 +54,12 @@ TEST_F(News, AnIndexWaitsForTheTutorialAndTheContentUpdate) {
     app->Engine().Destroy(content::Home_BundleUpdater::instance()->Object());
     app->RunFor(0.3);
     EXPECT_FALSE(Done()) << "then half a second";
-    EXPECT_TRUE(app->RunUntil(Done, 1));
+    // An update that starts during the pause is waited for too.
+    content::Home_BundleUpdater::Instance();
+    app->RunFor(1);
+    EXPECT_FALSE(Done());
+    app->Engine().Destroy(content::Home_BundleUpdater::instance()->Object());
+    EXPECT_TRUE(app->RunUntil(Done, 1.5));
 }
 
 TEST_F(News, EveryHomeScreenAsksAgainUntilNewsWerePresented) {
@@ -65,6 +71,18 @@ TEST_F(News, EveryHomeScreenAsksAgainUntilNewsWerePresented) {
     GoHome();
     EXPECT_TRUE(Requested(url)) << "the next home screen runs the news again";
     EXPECT_TRUE(app->RunUntil(Done, 2));
+}
+
+TEST_F(News, AContentUpdateOfferWaitsWhileTheUnreadNewsAreShown) {
+    StartApp();
+    GoHome();
+    EXPECT_FALSE(content::neighbour::IsScreenBusy());
+    settings::NewsDialog& dialog = settings::NewsDialog::Create(*app->Find("Canvas"));
+    app->Frame();
+    EXPECT_TRUE(content::neighbour::IsScreenBusy());
+    app->Engine().Destroy(dialog.Object());
+    app->Frame();
+    EXPECT_FALSE(content::neighbour::IsScreenBusy());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // background and the alarms follow the character each time.
 #include "alarms/editor/alarm_settings.h"
 #include "alarms/store/alarm_store.h"
+#include "closet/selection/character_icons.h"
 #include "content/bundles/asset_bundle_manager.h"
 #include "foundation/navigation/back_button.h"
 #include "foundation/widgets/lark_button.h"
@@ -44,9 +45,19 @@ protected:
         }
     }
 
-    void WaitForSwitchTo(const std::string& id) {
-        ASSERT_TRUE(RunUntilDone([&] { return Current() == id && !Screen().isActive(); })) << Log();
+    // Waits for the switch, agreeing to the download when the size panel asks; tells whether it did.
+    bool WaitForSwitchTo(const std::string& id) {
+        bool asked = false;
+        EXPECT_TRUE(RunUntilDone([&] {
+            if (Shown(kSizeYes) && !asked) {
+                asked = true;
+                app->RunFor(kButtonPause);
+                app->Tap(kSizeYes);
+            }
+            return Current() == id && !Screen().isActive();
+        })) << Log();
         app->Frames(3);
+        return asked;
     }
 };
 
@@ -59,9 +70,7 @@ TEST_F(Switching, ToAnotherCharacterAndBackEverythingFollows) {
     EXPECT_EQ(Selected(), "c001") << "the selection opens on the current character";
     EXPECT_TRUE(Shown(kBack));
     ChooseAndConfirm("c002");
-    // The other character's content is not on the device: the size is asked first.
-    TapWhenShown(kSizeYes);
-    WaitForSwitchTo("c002");
+    EXPECT_TRUE(WaitForSwitchTo("c002")) << "the other character's content is not on the device";
     EXPECT_EQ(app->Engine().ActiveScene().Name(), "HomeScene");
     EXPECT_EQ(LineOf("キャラDL後"), "c002");
     EXPECT_TRUE(content::AssetBundleManager::IsBundleLoaded("c002_f_voice"));
@@ -74,13 +83,54 @@ TEST_F(Switching, ToAnotherCharacterAndBackEverythingFollows) {
     OpenOverHome();
     EXPECT_EQ(Selected(), "c002");
     ChooseAndConfirm("c001");
-    // Everything of the shipped character is on the device: no size panel.
     WaitForSwitchTo("c001");
-    EXPECT_FALSE(Shown(kSizePanel));
     EXPECT_EQ(LineOf("キャラDL後"), "c001");
     EXPECT_TRUE(content::AssetBundleManager::IsBundleLoaded("c001_f_voice"));
     EXPECT_EQ(Alarm::GetAlarmNumber(), 1);
     EXPECT_TRUE(alarms.RingOf(0).has_value()) << "the first character's alarm rings again";
+
+    // Now both characters are wholly on the device: the switch asks for no download.
+    OpenOverHome();
+    ChooseAndConfirm("c002");
+    EXPECT_FALSE(WaitForSwitchTo("c002"));
+    EXPECT_EQ(LineOf("キャラDL後"), "c002");
+}
+
+TEST_F(Switching, RepeatedSwitchesLeaveNothingBehind) {
+    CompleteFirstRun();
+    const auto roundTrip = [&] {
+        OpenOverHome();
+        ChooseAndConfirm("c002");
+        WaitForSwitchTo("c002");
+        OpenOverHome();
+        ChooseAndConfirm("c001");
+        WaitForSwitchTo("c001");
+    };
+    const auto census = [&] {
+        auto bundles = content::AssetBundleManager::LoadedBundleNames();
+        std::sort(bundles.begin(), bundles.end());
+        return std::make_pair(bundles, app->Engine().FindObjectsOfType<Component>(true).size());
+    };
+    roundTrip();
+    const auto after = census();
+    roundTrip();
+    roundTrip();
+    EXPECT_EQ(census().first, after.first) << "the same bundles are loaded";
+    EXPECT_EQ(census().second, after.second) << "the same number of components exists";
+}
+
+TEST_F(Switching, ACatalogueThatArrivesAfterTheScreenClosedDoesNothing) {
+    CompleteFirstRun();
+    device.web.SetHold(true);
+    Screen().Open();
+    app->Frames(2);
+    Screen().Close();
+    device.web.SetHold(false);
+    device.web.ReleaseAll();
+    app->RunFor(2);
+    EXPECT_FALSE(Screen().isActive());
+    EXPECT_FALSE(Shown(kDecide));
+    EXPECT_TRUE(Screen().characterIcon->Icons().empty()) << "no strip is built for a closed screen";
 }
 
 TEST_F(Switching, DecidingOnTheCurrentCharacterOnlyCloses) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "foundation/save_data/language_setting.h"
+#include "foundation/save_data/user_settings.h"
 #include "platform/core/text.h"
 #include "support/fake_clock.h"
 #include "voice/lines/speak_part.h"
@@ -76,6 +78,34 @@ TEST_F(Tags, SpeechPiecesAndEnglishValues) {
     EXPECT_EQ(English("{Today}", {"yyyy年M月d日(ddd)", "ja-JP"}), "<2026年6月3日(水)>");
     EXPECT_EQ(English("{Today}", {"dddd, MMM dd", "en-US"}), "<Wednesday, Jun 03>");
     EXPECT_EQ(facts.accents.size(), 2u);  // the name was registered each time it was made
+}
+
+// The stored profile as the application reads it: "Nashi" is no honorific at all.
+TEST_F(Tags, TheNameTagTakesTheStoredHonorificInBothLanguages) {
+    SetFacts(nullptr);
+    namespace user = foundation::SaveData::UserSettings;
+    user::SetUserName("ひなた");
+    struct Case {
+        std::string key;
+        int subtitles;
+        std::string speech;
+        std::string english;
+    };
+    const Case cases[] = {
+        {"Nashi", 0, "ひなた", ""},
+        {"Nashi", 1, "ひなた", "<ひなた>"},
+        {"Kun", 0, "ひなたくん", ""},
+        {"Kun", 1, "ひなたくん", "<ひなた-kun>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key + " " + std::to_string(c.subtitles));
+        user::SetSuffixKey(c.key);
+        user::LanguageSetting::SetJimakuHyouji(c.subtitles);
+        EXPECT_EQ(Speech("{name}"), c.speech);
+        if (!c.english.empty()) {  // English values are made only for English subtitles
+            EXPECT_EQ(English("{name}"), c.english);
+        }
+    }
 }
 
 TEST_F(Tags, RemainingTimeRoundsHalvesToEvenAndToleratesNoTimerInSpeech) {

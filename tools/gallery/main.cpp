@@ -8,10 +8,11 @@
 
 #include "app/application.h"
 #include "app/desktop_services.h"
-#include "app/welcome.h"
 #include "content/content_settings.h"
 #include "content/gallery/content_gallery.h"
 #include "foundation/gallery/gallery_scenes.h"
+#include "foundation/localization/localization_main.h"
+#include "foundation/save_data/language_setting.h"
 #include "platform/desktop/host.h"
 #include "platform/desktop/painter.h"
 #include "platform/desktop/settings_file.h"
@@ -21,8 +22,8 @@
 
 namespace {
 
-// Enough frames for routines and layout to settle after a scene starts.
-constexpr int kSettleFrames = 10;
+// Enough frames (1.5 s) for routines, bundle loads and layout to settle after a scene starts.
+constexpr int kSettleFrames = 45;
 constexpr int kWidth = 1080;
 constexpr int kHeight = 1920;
 
@@ -60,7 +61,15 @@ int main(int argc, char** argv) {
             runtime->RegisterScene(scene, builder);
             // The shipped texts and pictures that the packer left beside the programs.
             content::Settings().shippedFolder = shipped;
-            app::UseWelcomeLanguage(language);
+            // The boot reads the shipped texts; pages that start past it need them too.
+            foundation::LocalizationMain::UseShippedTables();
+            // The menus and subtitles of this picture's language, as the user would have chosen.
+            const bool english = language == "en";
+            namespace choice = foundation::SaveData::UserSettings::LanguageSetting;
+            choice::SetMenuHyouji(english ? 1 : 0);
+            choice::SetJimakuHyouji(english ? 1 : 0);
+            foundation::LocalizationMain::SetCurrentLanguage(english ? foundation::LanguageType::English
+                                                                     : foundation::LanguageType::Japanese);
             runtime->Start(scene);
             for (int k = 0; k < kSettleFrames; ++k) {
                 runtime->Frame();

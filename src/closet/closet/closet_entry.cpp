@@ -39,11 +39,6 @@ private:
     }
 };
 
-std::vector<std::string> Names(bool english, const char* japanese, const char* englishName) {
-    (void)english;
-    return {japanese, englishName};
-}
-
 template <class T>
 std::shared_ptr<T> Sample(content::ItemMaster::ItemType type, std::string id, std::string character,
                           std::vector<std::string> name, std::vector<std::string> description) {
@@ -216,7 +211,6 @@ void AddGalleryScenes(std::map<std::string, SceneBuilder>& scenes, bool english)
     scenes["ClosetContentAvailable"] = Page(english, [](ClosetManager&, bool) {
         Closet_ErrorDownloadableContentAvailable::Instance().Open({}, {});
     });
-    (void)Names;
 }
 
 void Install() {

@@ -456,11 +456,10 @@ void HaikeiChangeConfirmation::OnClick_ButtonYes_Confirmation() {
         manager->RaycastBlock(true);
     }
     PlaySound(foundation::SE::BUTTON_OK);
-    StartRoutine(ChangeHaikeiRoutine(haikeiInfo));
+    StartRoutine(ChangeHaikeiRoutine());
 }
 
-Routine HaikeiChangeConfirmation::ChangeHaikeiRoutine(content::HaikeiInfo info) {
-    (void)info;
+Routine HaikeiChangeConfirmation::ChangeHaikeiRoutine() {
     const auto item = selectedItemData.Get();
     auto ended = std::make_shared<bool>(false);
     Ref<HaikeiChangeConfirmation> self(this);

@@ -108,7 +108,7 @@ protected:
     void OnDisable() override;
 
 private:
-    Routine ChangeHaikeiRoutine(content::HaikeiInfo info);
+    Routine ChangeHaikeiRoutine();
     void ShowTexture(content::Texture texture);
     void DeactivateLoadingAnimation();
     void DestroyVeryBigHaikeiOn1GBMemoryDevice();

@@ -315,16 +315,20 @@ Routine MenuManager::NewsRequest(std::string url) {
         co_return;
     }
     // The tutorial and a running content update come first; an update that never reports is not
-    // waited for longer than the greeting waits for it.
+    // waited for longer than the greeting waits for it. An update that starts during the pause is
+    // waited for as well, so that its offer and the news never open together.
     const double start = OwnerRuntime().Time().unscaledTime;
     Runtime* runtime = &OwnerRuntime();
-    co_await Until([runtime, start] {
+    auto ready = [runtime, start] {
         const bool updating =
             content::Home_BundleUpdater::instance() != nullptr &&
             runtime->Time().unscaledTime - start < voice::VoiceOnBoot::kUpdaterWaitLimitSeconds;
         return Store().GetInt(kTutorialKey, 0) != 0 && !updating;
-    });
-    co_await Seconds(kNewsDelaySeconds);
+    };
+    do {
+        co_await Until(ready);
+        co_await Seconds(kNewsDelaySeconds);
+    } while (!ready());
     if (UnReadChack(index)) {
         firstShowNews = true;
     }
@@ -414,9 +418,12 @@ void InstallMenuServices() {
         return !(profile && profile->Object().ActiveInHierarchy()) &&
                !(news && news->Object().ActiveInHierarchy()) && !(selection && selection->IsShown());
     };
+    // An update offer waits for the tutorials and the news, the unread-news dialog included, so
+    // that it never opens over them.
     services.isScreenBusy = [] {
         const auto* news = settings::NotificationPanel::instance();
-        return Tutorial::AnyShown() || (news && news->Object().ActiveInHierarchy());
+        return Tutorial::AnyShown() || (news && news->Object().ActiveInHierarchy()) ||
+               settings::NewsDialog::Find() != nullptr;
     };
     content::InstallNeighbours(services);
 }

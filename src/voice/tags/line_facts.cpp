@@ -16,7 +16,7 @@ namespace {
 class ApplicationFacts final : public LineFacts {
 public:
     std::string UserName() override { return foundation::SaveData::UserSettings::UserName(); }
-    std::string Suffix() override { return foundation::SaveData::UserSettings::SuffixKey(); }
+    std::string Suffix() override { return foundation::SaveData::UserSettings::Suffix(); }
     int Age() override { return foundation::SaveData::UserSettings::Age(); }
     Birthday UserBirthday() override {
         namespace user = foundation::SaveData::UserSettings;
