@@ -190,7 +190,8 @@ void EventSystem::ProcessInput() {
         input.Pointers().pop_front();
         Handle(event);
     }
-    // The wheel scrolls what can scroll under it; elsewhere it is a pinch.
+    // The wheel scrolls what can scroll under it; elsewhere, unless a control is under it, it is a
+    // pinch.
     std::vector<Vec2> scrolledAt;
     while (!input.Scrolls().empty()) {
         const ScrollEvent event = input.Scrolls().front();
@@ -205,7 +206,9 @@ void EventSystem::ProcessInput() {
         input.Pinches().pop_front();
         const bool scrolled =
             std::any_of(scrolledAt.begin(), scrolledAt.end(), [&](Vec2 p) { return p == pinch.centre; });
-        if (scrolled || pointers_.size() > 0) {
+        // Over a control (a button, a panel that keeps touches from the character) two fingers
+        // would press it, so the wheel there zooms nothing.
+        if (scrolled || pointers_.size() > 0 || FindHandler<PointerDownHandler>(HitTest(pinch.centre))) {
             continue;
         }
         constexpr float kHalfSpan = 150;
