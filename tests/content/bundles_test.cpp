@@ -136,6 +136,28 @@ TEST_F(Bundles, HostileNamesInRecordsAreRefused) {
     EXPECT_FALSE(fs::exists(root / "escape"));
 }
 
+TEST_F(Bundles, ARecordNamingAnotherBundleLoadsNothingAndLeavesThatBundleAlone) {
+    constexpr const char* kCostume = "c001_f_costume";
+    Publish(kCostume, S3::Address::Live2D, MakeBundle(kCostume, "worn"));
+    Loaded worn;
+    AssetBundleManager::LoadAssetBundle(kCostume, S3::GetLive2D(kCostume, "c001"), worn.Callback());
+    ASSERT_TRUE(RunUntilSet(worn.done));
+    ASSERT_TRUE(worn.bundle);
+    const std::string wornHash = AssetBundleManager::LoadAssetBundleInfo(kCostume).hash;
+
+    // The voice bundle's record speaks of the costume, in a version of its own.
+    const AssetBundleInfo other = Publish(kCostume, S3::Address::Live2D, MakeBundle(kCostume, "other"));
+    web.Serve(S3::GetVoiceData(kVoice, "c001") + ".json", {200, ToJsonText(other), {}});
+    Loaded voice;
+    AssetBundleManager::LoadAssetBundle(kVoice, S3::GetVoiceData(kVoice, "c001"), voice.Callback());
+    ASSERT_TRUE(RunUntilSet(voice.done));
+    EXPECT_FALSE(voice.bundle);
+    EXPECT_FALSE(AssetBundleManager::IsKeyExist(kVoice));
+    EXPECT_EQ(AssetBundleManager::GetAssetBundle(kCostume), worn.bundle);
+    EXPECT_EQ(AssetBundleManager::LoadAssetBundleInfo(kCostume).hash, wornHash);
+    EXPECT_FALSE(AssetBundleManager::IsBundleCached(other));
+}
+
 TEST_F(Bundles, AShippedBundleLoadsWithoutTheNetworkAndIsRecordedOnceCached) {
     const AssetBundleInfo shipped = Ship(kVoice, MakeBundle(kVoice, "shipped"));
     const std::string url = S3::GetVoiceData(kVoice, "c001");

@@ -5,6 +5,7 @@
 #include "content/items/item_catalog.h"
 #include "content_fixture.h"
 #include "foundation/analytics/firebace_data_send.h"
+#include "stage/background/background_image.h"
 
 namespace lark::content::testing {
 namespace {
@@ -125,6 +126,21 @@ TEST_F(Catalogue, ACharacterDerivesItsNamesAddressesAndDownloadList) {
     const CharacterAsset other = *CharacterAssetList::Find("c002");
     EXPECT_EQ(other.PaidScenarioScriptURL(), "");
     EXPECT_EQ(other.AllAssetsURL().size(), 10u);
+}
+
+TEST_F(Catalogue, TheDefaultBackgroundIsFetchedFromWhereTheBackgroundScreenLooks) {
+    // Every-character items may name their owner in other words than "all"; the bundle name decides.
+    ItemMasterList list;
+    list.itemMasters =
+        std::vector<ItemMaster>{Item("all_f_bg.basic", ItemMaster::ItemType::Haikei, "c001", true)};
+    ServeItems(list);
+    LoadedCatalog();
+    const auto background = std::dynamic_pointer_cast<Haikei>(ItemCatalog::GetItemData("all_f_bg.basic"));
+    ASSERT_TRUE(background);
+    const CharacterAsset c = *CharacterAssetList::Find("c001");
+    EXPECT_EQ(c.DefaultBackgroundURL(), stage::HaikeiUrl(*background));
+    EXPECT_EQ(c.DefaultBackgroundURL(),
+              std::string(kServer) + "/ImageContents/ItemImages/Shared/all_f_bg_basic.jpg");
 }
 
 TEST(ItemRecords, BecomeItemsOfTheirKind) {

@@ -412,6 +412,14 @@ Routine AssetBundleManager::AssetBundleDownloader::LoadBundleRoutine() {
         AssetBundleInfo published = AssetBundleInfo::Empty();
         co_await DownloadManager::Instance().DownloadAssetBundleInfoRoutine(
             bundleURL, [&published](const AssetBundleInfo& info) { published = info; });
+        // A record for another bundle would fetch, cache and record that one under this request,
+        // and could unload a loaded bundle of its name.
+        if (!published.IsEmpty() && published.bundleName != bundleName) {
+            log::Warning(
+                "AssetBundleDownloader.LoadBundleRoutine -> the record at '{}' names '{}', not '{}'.",
+                bundleURL, published.bundleName, bundleName);
+            published = AssetBundleInfo::Empty();
+        }
         record = published;
     }
     DownloadAssetBundleCallback result;

@@ -17,6 +17,7 @@ namespace {
 PerRun<std::optional<CharacterAsset>> currentCharacter{};
 PerRun<Event<const CharacterAsset&, const CharacterAsset&>> characterChanged{};
 PerRun<Event<>> catalogueSaved{};
+constexpr const char* kBackgroundExtension = ".jpg";
 
 std::string BundleForm(std::string_view name) {
     return text::ReplaceAll(name, ".", "_");
@@ -181,8 +182,11 @@ std::string CharacterAsset::PaidScenarioScriptURL() const {
 std::string CharacterAsset::DefaultBackgroundURL() const {
     for (const auto& item : AllData()) {
         if (item->itemID == defaultBackgroundItemID) {
-            // A background's picture lies in the shared picture folder under its bundle name.
-            return S3::GetImageURL(item->bundleName, item->characterID, ".jpg");
+            // The same address the background screen builds: the folder of the owner named in the
+            // bundle name, so that the picture fetched here is the one shown there.
+            return S3::GetImageURL(item->bundleName,
+                                   AssetBundleManager::GetCharaterIDFromBundleName(item->bundleName),
+                                   kBackgroundExtension);
         }
     }
     return {};
