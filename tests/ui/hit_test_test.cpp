@@ -44,6 +44,13 @@ void BuildScreen(Scene& scene) {
     SceneObject& group = Box(canvas, "Group", {0, -500}, {400, 200});
     group.AddComponent<CanvasGroup>().alpha = 0.5f;
     Box(group, "InGroup", {0, 0}, {200, 100});
+    // A canvas of its own inside the group, drawn in its own turn: the group still governs it.
+    SceneObject& popup = group.AddChild("Popup");
+    RectOf(popup).Stretch();
+    auto& popupCanvas = popup.AddComponent<Canvas>();
+    popupCanvas.overrideSorting = true;
+    popupCanvas.sortingOrder = 5;
+    Box(popup, "InPopup", {150, 0}, {100, 100});
 
     SceneObject& overlay = CanvasObject(scene, "Overlay", 10);
     Box(overlay, "Blocker", {0, 0}, {1080, 1920}).SetActive(false);
@@ -74,15 +81,19 @@ TEST_F(HitTesting, AMaskClipsTouchesToItsRectangle) {
 }
 
 TEST_F(HitTesting, GroupsFadeTheirContentAndCanLetTouchesThrough) {
-    EXPECT_EQ(HitAt(kCentre + Vec2{0, -500})->Name(), "InGroup");
+    const Vec2 inGroup = kCentre + Vec2{0, -500};
+    const Vec2 inPopup = kCentre + Vec2{150, -500};
+    EXPECT_EQ(HitAt(inGroup)->Name(), "InGroup");
+    EXPECT_EQ(HitAt(inPopup)->Name(), "InPopup");
     const DrawList& list = EventSystem::Of(app.Engine()).Walk();
     int faded = 0;
     for (const auto& command : list.commands) {
         faded += command.colour.a == 0.5f ? 1 : 0;
     }
-    EXPECT_EQ(faded, 2);
+    EXPECT_EQ(faded, 3) << "the group, its image and the image on the canvas inside it";
     app.Find("Canvas/Group")->GetComponent<CanvasGroup>()->blocksRaycasts = false;
-    EXPECT_EQ(HitAt(kCentre + Vec2{0, -500}), nullptr);
+    EXPECT_EQ(HitAt(inGroup), nullptr);
+    EXPECT_EQ(HitAt(inPopup), nullptr);
 }
 
 TEST_F(HitTesting, AnOverlayCanvasCoversWhatIsBelowIt) {

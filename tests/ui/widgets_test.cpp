@@ -270,6 +270,7 @@ protected:
 TEST_F(Widgets, TheWheelAwayFromScrollViewsIsAPinchOfTwoFingers) {
     Start([](Scene& scene) {
         BuildList(scene);
+        Solid(*scene.Find("Canvas"), "Button", {0, -600}, {300, 120}).AddComponent<Button>();
         scene.CreateObject("Watch").AddComponent<FingerWatch>();
     });
     auto& watch = *app->Engine().FindObjectOfType<FingerWatch>();
@@ -277,6 +278,9 @@ TEST_F(Widgets, TheWheelAwayFromScrollViewsIsAPinchOfTwoFingers) {
     app->Pinch(kCentre, 1.1f);
     app->Frames(3);
     EXPECT_TRUE(watch.spans.empty()) << "over the list the wheel scrolls";
+    app->Pinch(kCentre + Vec2{0, -600}, 1.5f);
+    app->Frames(3);
+    EXPECT_TRUE(watch.spans.empty()) << "over a button the wheel zooms nothing";
     app->Pinch({540, 1700}, 1.5f);
     app->Frames(3);
     EXPECT_EQ(watch.spans, (std::vector<float>{300, 450, 450}));

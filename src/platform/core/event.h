@@ -1,7 +1,8 @@
 #pragma once
 // A plain multicast event for the platform's own notifications (scene loaded, value changed).
-// Listeners added or removed while it is raised take effect from the next raise; a listener that
-// throws is logged and the others still run.
+// A listener added while it is raised first hears the next raise; one removed while it is raised
+// is not called again, not even later in that raise. A listener that throws is logged and the
+// others still run.
 #include <cstdint>
 #include <exception>
 #include <functional>

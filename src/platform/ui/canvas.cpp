@@ -18,10 +18,14 @@ bool Canvas::IsRoot() const {
 }
 
 float Canvas::ScaleFactor() const {
-    if (!IsRoot()) {
-        return 1;
+    // A nested canvas lies in its root's units, so it reports the root's factor.
+    const Canvas* root = this;
+    for (SceneObject* p = Object().Parent(); p; p = p->Parent()) {
+        if (const auto* canvas = p->GetComponent<Canvas>()) {
+            root = canvas;
+        }
     }
-    if (const auto* scaler = Object().GetComponent<CanvasScaler>()) {
+    if (const auto* scaler = root->Object().GetComponent<CanvasScaler>()) {
         return scaler->ScaleFactorFor(ScreenSize());
     }
     return 1;

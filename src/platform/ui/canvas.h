@@ -16,7 +16,7 @@ public:
     bool receivesInput = true;
 
     bool IsRoot() const;
-    // Screen units per canvas unit.
+    // Screen units per canvas unit; a nested canvas has its root's.
     float ScaleFactor() const;
 
 protected:

@@ -87,6 +87,24 @@ struct Walker {
     }
 };
 
+// A canvas drawn in its own turn still lies under the groups above it: they fade it and can stop
+// its touches, as they do for everything else below them.
+Walker::State InheritedState(const SceneObject& canvasObject) {
+    Walker::State state;
+    for (const SceneObject* p = canvasObject.Parent(); p; p = p->Parent()) {
+        const auto* group = p->GetComponent<CanvasGroup>();
+        if (group == nullptr || !group->Enabled()) {
+            continue;
+        }
+        state.alpha *= group->alpha;
+        state.blocks = state.blocks && group->blocksRaycasts;
+        if (group->ignoreParentGroups) {
+            break;
+        }
+    }
+    return state;
+}
+
 template <class H, class F>
 void Execute(Runtime& runtime, SceneObject* object, F&& call) {
     if (object == nullptr) {
@@ -140,8 +158,7 @@ const DrawList& EventSystem::Walk() {
     Walker walker{list_, targets_};
     for (const Entry& entry : canvases) {
         const std::size_t before = targets_.size();
-        Walker::State state;
-        walker.Visit(*entry.object, state, true);
+        walker.Visit(*entry.object, InheritedState(*entry.object), true);
         if (!entry.receivesInput) {
             targets_.resize(before);
         }
@@ -173,7 +190,8 @@ void EventSystem::ProcessInput() {
         input.Pointers().pop_front();
         Handle(event);
     }
-    // The wheel scrolls what can scroll under it; elsewhere it is a pinch.
+    // The wheel scrolls what can scroll under it; elsewhere, unless a control is under it, it is a
+    // pinch.
     std::vector<Vec2> scrolledAt;
     while (!input.Scrolls().empty()) {
         const ScrollEvent event = input.Scrolls().front();
@@ -188,7 +206,9 @@ void EventSystem::ProcessInput() {
         input.Pinches().pop_front();
         const bool scrolled =
             std::any_of(scrolledAt.begin(), scrolledAt.end(), [&](Vec2 p) { return p == pinch.centre; });
-        if (scrolled || pointers_.size() > 0) {
+        // Over a control (a button, a panel that keeps touches from the character) two fingers
+        // would press it, so the wheel there zooms nothing.
+        if (scrolled || pointers_.size() > 0 || FindHandler<PointerDownHandler>(HitTest(pinch.centre))) {
             continue;
         }
         constexpr float kHalfSpan = 150;
