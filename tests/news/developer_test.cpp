@@ -1,9 +1,12 @@
 #include "news_fixture.h"
 
+#include "alarms/ios/ios_alarm_manager.h"
 #include "foundation/debug/debug.h"
 #include "settings/developer/developer_layout.h"
 #include "settings/developer/developer_overlays.h"
 #include "settings/developer/developer_tools.h"
+#include "stage/speech/onnin_debugger.h"
+#include "stage/speech/waveform.h"
 #include "voice/playback/speak_part_player.h"
 
 namespace lark::settings::testing {
@@ -81,6 +84,42 @@ TEST_F(Developer, EveryOverlayOpensFromItsToggleAndALaterMenuKeepsTheirState) {
     EXPECT_EQ(DebuggerController::createdDebuggers->size(), names.size());
     EXPECT_TRUE(Overlay("NewsYomiage")->ActiveSelf());
     EXPECT_FALSE(Overlay("FPS")->ActiveSelf());
+}
+
+TEST_F(Developer, TheVoiceAndAlarmOverlaysWorkFromTheirOwnButtons) {
+    StartWithTools(true);
+    app->RunFor(0.6);
+    app->Tap("DebuggerController/Open");
+    for (const char* name : {"Waveform", "Onnin", "ErrorOnnin", "iOSDEBUGMENU"}) {
+        app->Tap(std::string("DebuggerController/Menu/Toggles/") + name);
+    }
+    app->Tap("DebuggerController/Menu/Close");
+    app->Frames(2);
+
+    // The recognition error dialog opens from its button and a tap closes it again.
+    auto* dialog = Overlay("ErrorOnnin")->GetComponentInChildren<stage::talk::ErrorOnnin>(true);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(dialog->IsOpen());
+    app->Tap("ErrorOnnin/Open");
+    app->RunFor(0.5);
+    EXPECT_TRUE(dialog->IsOpen());
+    dialog->OnClick_Screen();
+    app->RunFor(0.5);
+    EXPECT_FALSE(dialog->IsOpen());
+
+    // The alarm log shows what registration stored, and clearing leaves the empty notice.
+    alarms::iOSDEBUGMENU::Log2("AddAlarm-Log-Start");
+    app->Tap("iOSDEBUGMENU/Panel/Print");
+    auto* log = Overlay("iOSDEBUGMENU")->GetComponent<alarms::iOSDEBUGMENU>();
+    EXPECT_NE(log->txt->text.find("AddAlarm-Log-Start"), std::string::npos) << log->txt->text;
+    app->Tap("iOSDEBUGMENU/Panel/Clear");
+    EXPECT_EQ(log->txt->text, "No Log");
+
+    // The level meter has its bars, and the recognition read-out writes into its panel.
+    EXPECT_EQ(Overlay("Waveform")->GetComponent<stage::talk::Waveform>()->wave.size(), 16u);
+    auto* onnin = Overlay("Onnin")->GetComponent<stage::talk::OnninDebugger>();
+    onnin->OnOnninCompleted({"01_挨拶", {"おはよう"}});
+    EXPECT_EQ(Overlay("Onnin")->GetComponentInChildren<ui::Text>()->text, "01_挨拶\n　・おはよう - 1\n\n");
 }
 
 TEST_F(Developer, TheAnalyticsListKeepsEachEventsParametersAndFilters) {

@@ -2,16 +2,21 @@
 
 #include <string>
 
+#include "alarms/ios/ios_alarm_manager.h"
 #include "foundation/navigation/back_button.h"
 #include "foundation/widgets/builders.h"
 #include "foundation/widgets/lark_button.h"
 #include "foundation/widgets/look.h"
+#include "platform/scene/runtime.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/widgets.h"
 #include "settings/developer/developer_overlays.h"
 #include "settings/developer/developer_tools.h"
+#include "stage/speech/onnin_debugger.h"
+#include "stage/speech/waveform.h"
+#include "stage/talk/talk_engine_layout.h"
 
 namespace lark::settings::developer {
 
@@ -35,6 +40,9 @@ constexpr float kDigitLeft = 330;
 constexpr float kDigitStep = 126;
 constexpr Vec2 kSmallButton{300, 110};
 constexpr Vec2 kSliderSize{520, 60};
+constexpr int kWaveBars = 16;
+constexpr Vec2 kWaveSize{900, 420};
+constexpr Vec2 kBarSize{40, 4};
 
 template <class Target, class F>
 void OnClick(foundation::LarkButton& button, Target& target, F action) {
@@ -62,6 +70,13 @@ SceneObject& OverlayFrame(SceneObject& root, Vec2 anchor, Vec2 offset, Vec2 size
     ui::RectOf(label).SetOffsetMin({16, 16});
     ui::RectOf(label).SetOffsetMax({-16, -16});
     text = &build::Label(label, "", kSmall, ui::TextAnchor::UpperLeft, look::kText);
+    return panel;
+}
+
+// An overlay with buttons: the same frame on a canvas that takes touches.
+SceneObject& TouchOverlayFrame(SceneObject& root, Vec2 anchor, Vec2 offset, Vec2 size, ui::Text*& text) {
+    SceneObject& panel = OverlayFrame(root, anchor, offset, size, text);
+    root.GetComponent<ui::Canvas>()->receivesInput = true;
     return panel;
 }
 
@@ -129,6 +144,61 @@ Template FirebaseOverlay() {
                         build::Label(line, "", 26, ui::TextAnchor::UpperLeft, look::kText);
                         line.AddComponent<ui::ContentSizeFitter>().verticalFit = ui::FitMode::PreferredSize;
                     }};
+            }};
+}
+
+// The microphone level meter: a row of bars, the mean level, and start and stop.
+Template WaveformOverlay() {
+    return {"Waveform", [](SceneObject& root) {
+                ui::Text* level = nullptr;
+                SceneObject& panel = TouchOverlayFrame(root, {0.5f, 0}, {0, 420}, kWaveSize, level);
+                SceneObject& bars =
+                    build::Place(panel, "Bars", {0.5f, 0.5f}, {0, 10}, {kWaveSize.x - 60, 200});
+                constexpr float kStep = (kWaveSize.x - 60) / kWaveBars;
+                for (int bar = 0; bar < kWaveBars; ++bar) {
+                    SceneObject& line = build::Place(bars, "Bar" + std::to_string(bar), {0, 0.5f},
+                                                     {kStep * (static_cast<float>(bar) + 0.5f), 0}, kBarSize);
+                    build::RoundedPanel(line, look::kAccent, 2).raycastTarget = false;
+                }
+                auto& meter = root.AddComponent<stage::talk::Waveform>();
+                meter.panel = Ref<SceneObject>(&bars);
+                meter.waveLevel = Ref<ui::Text>(level);
+                auto& start =
+                    SmallButton(panel, "Start", "dev.mic.start", {0.25f, 0}, {0, 70}, kSmallButton, true);
+                OnClick(start, meter, [](stage::talk::Waveform& w) { w.TestMicrophone(); });
+                auto& stop = SmallButton(panel, "Stop", "dev.mic.stop", {0.75f, 0}, {0, 70}, kSmallButton);
+                OnClick(stop, meter, [](stage::talk::Waveform& w) { w.EndMicrophone(); });
+            }};
+}
+
+// The recognition error dialog, opened on demand so that its look can be checked.
+Template RecognitionErrorOverlay() {
+    return {"ErrorOnnin", [](SceneObject& root) {
+                build::OverlayCanvas(root, kOverlayLayer);
+                auto& open = SmallButton(root, "Open", "dev.error.open", {0, 1}, {180, -430}, kSmallButton);
+                Ref<SceneObject> made = root.OwnerRuntime().Instantiate(stage::ErrorOnninTemplate(), &root);
+                auto* dialog = made ? made->GetComponent<stage::talk::ErrorOnnin>() : nullptr;
+                if (dialog != nullptr) {
+                    OnClick(open, *dialog,
+                            [](stage::talk::ErrorOnnin& d) { d.Open(std::function<void()>()); });
+                }
+            }};
+}
+
+// The alarm log panel: the stored registration log on demand, and its clearing.
+Template AlarmLogOverlay() {
+    return {"iOSDEBUGMENU", [](SceneObject& root) {
+                ui::Text* text = nullptr;
+                SceneObject& panel = TouchOverlayFrame(root, {0.5f, 0.5f}, {0, 100}, {900, 1000}, text);
+                text->fontSize = text->maxSize = 26;
+                auto& log = root.AddComponent<alarms::iOSDEBUGMENU>();
+                log.txt = Ref<ui::Text>(text);
+                log.go = Ref<SceneObject>(&panel);
+                auto& print =
+                    SmallButton(panel, "Print", "dev.log.print", {0.25f, 0}, {0, 70}, kSmallButton, true);
+                OnClick(print, log, [](alarms::iOSDEBUGMENU& l) { l.Print(); });
+                auto& clear = SmallButton(panel, "Clear", "dev.clear", {0.75f, 0}, {0, 70}, kSmallButton);
+                OnClick(clear, log, [](alarms::iOSDEBUGMENU& l) { l.ClearLog(); });
             }};
 }
 
@@ -259,6 +329,10 @@ std::vector<Template> OverlayTemplates() {
         FpsOverlay(),
         FirebaseOverlay(),
         BackStackOverlay(),
+        WaveformOverlay(),
+        TextOverlay<stage::talk::OnninDebugger>("OnninDebugger", {1, 0.5f}, {-330, 0}, {620, 700}),
+        RecognitionErrorOverlay(),
+        AlarmLogOverlay(),
     };
 }
 
