@@ -114,22 +114,38 @@ void SetSuffixKey(const std::string& value) {
     Store().SetString(GetKeyForCurrentCharacter(kSuffixKey), value);
 }
 
-std::string Suffix() {
-    struct Honorific {
-        std::string_view key;
-        std::string_view japanese;
-    };
-    static constexpr Honorific kHonorifics[] = {
-        {"San", "さん"}, {"Kun", "くん"}, {"Sama", "さま"}, {"Chan", "ちゃん"}};
-    const std::string key = SuffixKey();
-    const bool japanese =
-        LanguageSetting::JimakuHyouji() == static_cast<int>(foundation::JimakuHyouji::Nihongo);
+namespace {
+
+struct Honorific {
+    std::string_view key;
+    std::string_view japanese;
+};
+constexpr Honorific kHonorifics[] = {{"San", "さん"}, {"Kun", "くん"}, {"Sama", "さま"}, {"Chan", "ちゃん"}};
+
+const Honorific* FindHonorific(std::string_view key) {
     for (const auto& honorific : kHonorifics) {
         if (key == honorific.key) {
-            return std::string(japanese ? honorific.japanese : honorific.key);
+            return &honorific;
         }
     }
-    return {};
+    return nullptr;
+}
+
+}  // namespace
+
+std::string JapaneseSuffix(const std::string& key) {
+    const Honorific* honorific = FindHonorific(key);
+    return honorific ? std::string(honorific->japanese) : key;
+}
+
+std::string Suffix() {
+    const Honorific* honorific = FindHonorific(SuffixKey());
+    if (!honorific) {
+        return {};
+    }
+    const bool japanese =
+        LanguageSetting::JimakuHyouji() == static_cast<int>(foundation::JimakuHyouji::Nihongo);
+    return std::string(japanese ? honorific->japanese : honorific->key);
 }
 
 int Birthday_Year() {

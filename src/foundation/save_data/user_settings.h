@@ -61,6 +61,8 @@ std::string SuffixKey();
 void SetSuffixKey(const std::string& value);
 // The honorific of the suffix key, in Japanese with Japanese subtitles.
 std::string Suffix();
+// The Japanese form of an honorific key ("Kun" gives "くん"); any other text comes back unchanged.
+std::string JapaneseSuffix(const std::string& key);
 
 int Birthday_Year();
 void SetBirthday_Year(int value);

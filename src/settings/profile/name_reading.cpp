@@ -272,19 +272,7 @@ void ChangeAccentMenu::OnDestroy() {
 }
 
 std::string ChangeAccentMenu::GetJapaneseSuffixFromEnglishSuffix(const std::string& englishSuffix) {
-    if (englishSuffix == "Kun") {
-        return "くん";
-    }
-    if (englishSuffix == "Sama") {
-        return "さま";
-    }
-    if (englishSuffix == "Chan") {
-        return "ちゃん";
-    }
-    if (englishSuffix == "San") {
-        return "さん";
-    }
-    return englishSuffix;
+    return foundation::SaveData::UserSettings::JapaneseSuffix(englishSuffix);
 }
 
 void ChangeAccentMenu::ApplyAccent(const std::string& name, const std::string& suffix, int accentIndex) {

@@ -50,19 +50,7 @@ PerRun<LineFacts*> installed{nullptr};
 }  // namespace
 
 std::string LineFacts::JapaneseSuffix(const std::string& englishSuffix) {
-    if (englishSuffix == "Kun") {
-        return "くん";
-    }
-    if (englishSuffix == "Sama") {
-        return "さま";
-    }
-    if (englishSuffix == "Chan") {
-        return "ちゃん";
-    }
-    if (englishSuffix == "San") {
-        return "さん";
-    }
-    return englishSuffix;
+    return foundation::SaveData::UserSettings::JapaneseSuffix(englishSuffix);
 }
 
 LineFacts& Facts() {
