@@ -76,9 +76,12 @@ TEST_F(SelectionTest, AnotherCharacterIsDownloadedWholeAndSwitchedToInEnglish) {
     ASSERT_TRUE(app->RunUntil([&] { return Shown(kProfilePanel); }));
     settings::UserSetting::singleton()->changeUserName->SetValue("Robin");
     TapWhenShown(std::string(kProfilePanel) + "/OK");
-    // The closing line, with the name, before the home screen.
+    // The closing line, with the name, before the home screen; a tap meanwhile does not cut it
+    // short with the question that has already been answered.
+    ASSERT_TRUE(app->RunUntil([&] { return app->Logged("setteiato1"); }));
+    TapWhenShown(std::string(kIntroductionPanel) + "/TapArea");
     ASSERT_TRUE(app->RunUntilScene("HomeScene"));
-    EXPECT_TRUE(app->Logged("setteiato1"));
+    EXPECT_FALSE(app->Logged("the line setteiato1 ended replaced"));
     EXPECT_EQ(UserSettings::UserName(), "Robin");
     EXPECT_EQ(UserSettings::LoginCount(), 1);
     EXPECT_EQ(Current(), "c002");

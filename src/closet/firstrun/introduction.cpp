@@ -264,6 +264,10 @@ void CharacterSelection_Introduction::ActivateCallUserName() {
     if (callUserNameTxt) {
         outputTextField = callUserNameTxt;
     }
+    // The profile has been entered: a tap no longer asks for it again, which would cut the
+    // closing line short with the question's line.
+    isIntroduction = false;
+    clickEvent.clear();
     Ref<CharacterSelection_Introduction> self(this);
     PlaySetteiAto([self] {
         if (self) {
