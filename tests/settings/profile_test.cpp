@@ -122,6 +122,15 @@ TEST_F(ProfileTest, TheTestPlaybackReadsTheNameWithTheChosenAccentAndHonorific) 
     Profile::SetSuffixKey("Chan");
     Profile::SetAccentIndex(0);
     OpenPanel();
+    // The stored accent is heard before the picker has opened, and a choice cancelled is not.
+    Tap(P("Test"));
+    EXPECT_EQ(dictionary.stored.at("はるかちゃん"), "は＾るかちゃん");
+    Tap(P("Accent"));
+    Tap(P("AccentMenu/Panel/Panel/Row1/Tile2"));
+    Tap(P("AccentMenu/Panel/Panel/Cancel"));
+    dictionary.stored.clear();
+    Tap(P("Test"));
+    EXPECT_EQ(dictionary.stored.at("はるかちゃん"), "は＾るかちゃん");
     // Editing the field and leaving it with the same name keeps the accent chosen for it.
     EnterName("はるか");
     EXPECT_EQ(Panel().AccentIndex, 0);
