@@ -355,7 +355,7 @@ Template DeveloperMenuTemplate() {
                 column.childAlignment = ui::TextAnchor::UpperCenter;
                 toggles.AddComponent<ui::ContentSizeFitter>().verticalFit = ui::FitMode::PreferredSize;
                 auto& controlsButton = SmallButton(menu, "DebugButton", "dev.controls", {0.5f, 0},
-                                                   {-200, 110}, {380, kSmallButton.y});
+                                                   {-210, 110}, {440, kSmallButton.y});
                 auto& close = SmallButton(menu, "Close", "dev.menu.close", {0.5f, 0}, {220, 110},
                                           {300, kSmallButton.y}, true);
                 SceneObject& controls = BuildControls(root);
