@@ -39,6 +39,7 @@ TEST_F(ProfileTest, ConfirmingShowsOneDialogPerInvalidNameAndStoresNothing) {
 TEST_F(ProfileTest, ConfirmingAHiraganaNameStoresItsAccentAndTeachesTheSpeechEngine) {
     Start();
     Profile::SetUserName("もと");
+    Profile::SetSuffixKey("Kun");
     Profile::SetLoginCount(1);
     OpenPanel();
     EnterName("はるか");
@@ -47,6 +48,8 @@ TEST_F(ProfileTest, ConfirmingAHiraganaNameStoresItsAccentAndTeachesTheSpeechEng
     Tap(P("AccentMenu/Panel/Panel/Row1/Tile1"));
     Tap(P("AccentMenu/Panel/Panel/Decide"));
     EXPECT_FALSE(Shown(P("AccentMenu/Panel")));
+    // The picker registers the name with the honorific shown.
+    EXPECT_EQ(dictionary.stored.at("はるかくん"), "はる＾かくん");
     Tap(P("OK"));
 
     EXPECT_FALSE(Shown(kPanel));
