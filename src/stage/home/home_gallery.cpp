@@ -45,33 +45,6 @@ private:
     int frames = 0;
 };
 
-// The current character's costume from the shipped bundles or the packed content server, so that
-// the pages show the character as a start after the boot would.
-void LoadCostume() {
-    const auto character = content::CharacterAsset::CurrentCharacter();
-    std::string bundle = Live2DMain::ActiveLive2DCostume();
-    std::replace(bundle.begin(), bundle.end(), '.', '_');
-    if (!character || bundle.empty() || content::AssetBundleManager::IsBundleLoaded(bundle)) {
-        return;
-    }
-    constexpr std::string_view kFileScheme = "file://";
-    std::filesystem::path path = content::AssetBundleManager::StreamingAssetsPath(bundle);
-    std::error_code error;
-    if (const std::string url = content::S3::GetLive2D(bundle, character->characterID);
-        !std::filesystem::exists(path, error) && url.starts_with(kFileScheme)) {
-        path = url.substr(kFileScheme.size());
-    }
-    if (!std::filesystem::exists(path, error)) {
-        return;
-    }
-    try {
-        content::AssetBundleManager::AddLoadedBundle(
-            std::make_shared<const assets::BundleArchive>(assets::BundleArchive::ReadFile(path)));
-    } catch (const std::exception& failure) {
-        log::Warning("home gallery - the costume does not load | {}", failure.what());
-    }
-}
-
 SceneBuilder Page(foundation::LanguageType language, bool tutorial, bool menuOpen, int turns) {
     return [=](Scene& scene) {
         foundation::LocalizationMain::UseShippedTables();
@@ -81,7 +54,7 @@ SceneBuilder Page(foundation::LanguageType language, bool tutorial, bool menuOpe
         store.SetInt(MenuManager::kTutorialKey, tutorial ? 0 : 1);
         store.SetInt(MenuManager::kEnglishTutorialKey, MenuManager::kEnglishTutorialShown);
         MenuManager::menuActive = menuOpen;
-        LoadCostume();
+        LoadGalleryCostume();
         BuildHomeScene(scene);
         if (turns > 0) {
             scene.CreateObject("PageTurner").AddComponent<PageTurner>().turns = turns;
@@ -107,6 +80,31 @@ std::vector<std::pair<std::string, SceneBuilder>> GalleryPages(foundation::Langu
         pages.emplace_back("Home-Tutorial" + std::to_string(page + 1), Page(language, true, false, page));
     }
     return pages;
+}
+
+void LoadGalleryCostume() {
+    const auto character = content::CharacterAsset::CurrentCharacter();
+    std::string bundle = Live2DMain::ActiveLive2DCostume();
+    std::replace(bundle.begin(), bundle.end(), '.', '_');
+    if (!character || bundle.empty() || content::AssetBundleManager::IsBundleLoaded(bundle)) {
+        return;
+    }
+    constexpr std::string_view kFileScheme = "file://";
+    std::filesystem::path path = content::AssetBundleManager::StreamingAssetsPath(bundle);
+    std::error_code error;
+    if (const std::string url = content::S3::GetLive2D(bundle, character->characterID);
+        !std::filesystem::exists(path, error) && url.starts_with(kFileScheme)) {
+        path = url.substr(kFileScheme.size());
+    }
+    if (!std::filesystem::exists(path, error)) {
+        return;
+    }
+    try {
+        content::AssetBundleManager::AddLoadedBundle(
+            std::make_shared<const assets::BundleArchive>(assets::BundleArchive::ReadFile(path)));
+    } catch (const std::exception& failure) {
+        log::Warning("home gallery - the costume does not load | {}", failure.what());
+    }
 }
 
 }  // namespace lark::stage::home

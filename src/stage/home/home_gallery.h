@@ -12,4 +12,8 @@ namespace lark::stage::home {
 
 std::vector<std::pair<std::string, SceneBuilder>> GalleryPages(foundation::LanguageType language);
 
+// Loads the current character's costume, so that a gallery page shows the character as a start
+// after the boot would.
+void LoadGalleryCostume();
+
 }  // namespace lark::stage::home
