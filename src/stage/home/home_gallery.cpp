@@ -45,14 +45,23 @@ private:
     int frames = 0;
 };
 
-SceneBuilder Page(foundation::LanguageType language, bool tutorial, bool menuOpen, int turns) {
+// Which tutorial the home screen of a page starts with: none, the first-run one of the menu
+// language, or the English one left pending by a first start on a device in another language.
+enum class Tutorial { None, FirstRun, EnglishPending };
+
+constexpr int kJapaneseTutorialPages = 3;
+constexpr int kEnglishTutorialPages = 4;
+
+SceneBuilder Page(foundation::LanguageType language, Tutorial tutorial, bool menuOpen, int turns) {
     return [=](Scene& scene) {
         foundation::LocalizationMain::UseShippedTables();
         foundation::LocalizationMain::SetCurrentLanguage(language);
         LanguageSetting::SetMenuHyouji(static_cast<int>(language));
         auto& store = foundation::SaveData::Store();
-        store.SetInt(MenuManager::kTutorialKey, tutorial ? 0 : 1);
-        store.SetInt(MenuManager::kEnglishTutorialKey, MenuManager::kEnglishTutorialShown);
+        store.SetInt(MenuManager::kTutorialKey, tutorial == Tutorial::FirstRun ? 0 : 1);
+        store.SetInt(MenuManager::kEnglishTutorialKey, tutorial == Tutorial::EnglishPending
+                                                           ? MenuManager::kEnglishTutorialPending
+                                                           : MenuManager::kEnglishTutorialShown);
         MenuManager::menuActive = menuOpen;
         LoadGalleryCostume();
         BuildHomeScene(scene);
@@ -67,17 +76,25 @@ SceneBuilder Page(foundation::LanguageType language, bool tutorial, bool menuOpe
 std::vector<std::pair<std::string, SceneBuilder>> GalleryPages(foundation::LanguageType language) {
     const bool english = language == foundation::LanguageType::English;
     std::vector<std::pair<std::string, SceneBuilder>> pages = {
-        {"Home-Home", Page(language, false, false, 0)},
-        {"Home-Menu", Page(language, false, true, 0)},
+        {"Home-Home", Page(language, Tutorial::None, false, 0)},
+        {"Home-Menu", Page(language, Tutorial::None, true, 0)},
         {"Home-Help", [language](Scene& scene) {
              foundation::LocalizationMain::UseShippedTables();
              foundation::LocalizationMain::SetCurrentLanguage(language);
              LanguageSetting::SetMenuHyouji(static_cast<int>(language));
              BuildHelpScene(scene);
          }}};
-    const int count = english ? 4 : 3;
+    const int count = english ? kEnglishTutorialPages : kJapaneseTutorialPages;
     for (int page = 0; page < count; ++page) {
-        pages.emplace_back("Home-Tutorial" + std::to_string(page + 1), Page(language, true, false, page));
+        pages.emplace_back("Home-Tutorial" + std::to_string(page + 1),
+                           Page(language, Tutorial::FirstRun, false, page));
+    }
+    // The English tutorial also opens over Japanese menus, when a first start left it pending.
+    if (!english) {
+        for (int page = 0; page < kEnglishTutorialPages; ++page) {
+            pages.emplace_back("Home-EnglishTutorial" + std::to_string(page + 1),
+                               Page(language, Tutorial::EnglishPending, false, page));
+        }
     }
     return pages;
 }

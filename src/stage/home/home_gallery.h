@@ -1,6 +1,6 @@
 #pragma once
 // The home screen's pages in the gallery: the screen itself, its menu, every page of both
-// tutorials and the help screen, each in one language.
+// tutorials (the English one also over Japanese menus) and the help screen, each in one language.
 #include <string>
 #include <utility>
 #include <vector>
