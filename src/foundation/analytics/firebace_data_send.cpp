@@ -25,6 +25,10 @@ struct HeldEvent {
     Parameters parameters;
 };
 
+// Events held back while the consent rule has not decided; when it cannot decide for a long time
+// (no locale), only the newest are kept.
+constexpr std::size_t kHeldEventLimit = 200;
+
 PerRun<std::optional<Parameters>> pending{};
 PerRun<std::vector<HeldEvent>> held{};
 PerRun<bool> startupSent{false};
@@ -110,6 +114,9 @@ void FirebaceDataSend::DataSend(std::string_view eventName) {
     // Before the consent rule has decided on a first start nothing may reach the client.
     if (SaveData::UserSettings::firebase_GDPRCheck()) {
         held->push_back({std::string(eventName), **pending});
+        if (held->size() > kHeldEventLimit) {
+            held->erase(held->begin());
+        }
         return;
     }
     if (device::Analytics* client = Client()) {
