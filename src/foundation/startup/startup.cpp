@@ -19,6 +19,7 @@
 #include "platform/device/preferences.h"
 #include "platform/device/system.h"
 #include "platform/scene/runtime.h"
+#include "settings/developer/developer_tools.h"
 #include "stage/speech/speech_recognizer.h"
 #include "voice/tags/tag_replace.h"
 
@@ -55,6 +56,7 @@ bool Startup::AlarmReceived() {
 }
 
 void Startup::OnCreate() {
+    settings::developer::DrawingDEVELOPMENT::Start();
     const device::System* system = OwnerRuntime().Device().system;
     const bool development = system != nullptr && system->IsDevelopmentBuild();
     log::SetInfoEnabled(development);
