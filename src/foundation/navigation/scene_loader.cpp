@@ -54,6 +54,14 @@ void SceneLoader::LoadScene(const std::string& sceneName) {
     Finish();
 }
 
+void SceneLoader::Load(const std::string& sceneName) {
+    if (SceneLoader* loader = instance()) {
+        loader->LoadScene(sceneName);
+    } else {
+        Engine().LoadScene(sceneName);
+    }
+}
+
 Routine SceneLoader::LoadRoutine(std::shared_ptr<SceneLoad> load) {
     Ref<SceneLoader> self(this);
     while (!load->IsDone()) {

@@ -40,14 +40,6 @@ void Guarded(const char* step, const std::function<void()>& work) {
     }
 }
 
-void Load(const std::string& scene) {
-    if (SceneLoader* loader = SceneLoader::instance()) {
-        loader->LoadScene(scene);
-    } else {
-        Engine().LoadScene(scene);
-    }
-}
-
 }  // namespace
 
 bool Startup::AlarmReceived() {
@@ -210,7 +202,7 @@ Routine Startup::OpenFirstScreen(std::function<bool()> characterBusy) {
     }
     co_await While([this] { return startupPhase_ != StartupPhase::GoToSelectionScene; });
     if (SaveData::UserSettings::UserName().empty()) {
-        Load(kSelectionScene);
+        SceneLoader::Load(kSelectionScene);
         co_return;
     }
     const int stored = SaveData::UserSettings::LoginCount();
@@ -223,7 +215,7 @@ Routine Startup::OpenFirstScreen(std::function<bool()> characterBusy) {
                 content::CharacterAssetList::Save(*list);
             }
         });
-    Load(kHomeScene);
+    SceneLoader::Load(kHomeScene);
 }
 
 void InitialStartup::OnStart() {
