@@ -181,6 +181,9 @@ TEST_F(Navigation, PercentageAndTimeLeft) {
         EXPECT_EQ(loader.estimateTime->text, c.left);
         EXPECT_FLOAT_EQ(loader.fillBar->fillAmount, c.now);
     }
+    loader.LoadScene("Alarm");
+    EXPECT_EQ(loader.estimateTime->text, "") << "no estimate left over from the last load";
+    app->RunUntilScene("Alarm", 5);
 }
 
 TEST_F(Navigation, TheHistoryHasTheHomeScreenAsItsFloor) {
