@@ -3,13 +3,17 @@
 #include <unistd.h>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <span>
 
 #include "foundation/debug/debug.h"
 #include "foundation/utilities/scene_extensions.h"
 #include "foundation/utilities/screen_shot.h"
 #include "foundation/utilities/small_utilities.h"
 #include "foundation_fixture.h"
+#include "platform/assets/picture.h"
 #include "platform/ui/event_system.h"
+#include "platform/ui/graphic.h"
 
 namespace lark::foundation {
 namespace {
@@ -111,6 +115,27 @@ TEST_F(Utilities, AScreenShotIsNamedByTheLocalTimeAndWrittenUnderTheDataFolder) 
     app->Frame();
     EXPECT_FALSE(app->Find("ScreenShot/ShotCanvas")->ActiveSelf());
     fs::remove_all(data);
+}
+
+TEST_F(Utilities, APlaceholderHidesOnlyWhenAnotherPictureArrives) {
+    StartApp();
+    auto picture = [&](const std::string& name) {
+        const std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="4" height="4"/>)";
+        return std::make_shared<Picture>(name, device.pictures, std::as_bytes(std::span(svg)));
+    };
+    auto& target = app->Engine().CreateObject("Target").AddComponent<ui::RawImage>();
+    SceneObject& holder = app->Engine().CreateObject("Placeholder");
+    auto& placeholder = holder.AddComponent<ui::RawImage>();
+    auto& checker = holder.AddComponent<TargetImageChecker>();
+    checker.TargetRawImage = Ref<ui::RawImage>(&target);
+    app->Frame();
+    app->RunFor(0.5);
+    EXPECT_TRUE(placeholder.Enabled()) << "still nothing to show";
+
+    auto first = picture("first");
+    target.picture = Ref<Picture>(first.get());
+    app->Frame();
+    EXPECT_FALSE(placeholder.Enabled());
 }
 
 }  // namespace
