@@ -86,6 +86,7 @@ void ConsentDecided(bool collect);
 const std::vector<std::pair<std::string, std::string>>& Pending();
 
 struct InstanceIDList {
+    static constexpr const char* KEY = kInstanceIdListKey;
     std::vector<std::string> id;
     static void Save(const std::string& instanceID);
     static std::string LatestInstanceID();
