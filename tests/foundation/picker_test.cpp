@@ -101,6 +101,19 @@ TEST_F(Picker, AFlingIsCappedStepsOneNumberPerFrameAndStillSnaps) {
     EXPECT_EQ(Shown(*picker)[4], fmt::format("{:02}", picker->value()));
 }
 
+TEST_F(Picker, AFingerThatStopsBeforeLettingGoDoesNotFling) {
+    const Vec2 centre = app->CentreOf("Canvas/Minutes");
+    app->Press(centre);
+    for (int k = 1; k <= 3; ++k) {
+        app->Move(centre + Vec2{0, 350.0f * static_cast<float>(k) / 3});
+    }
+    app->RunFor(0.5);
+    app->Release(centre + Vec2{0, 350});
+    app->RunFor(3);
+    EXPECT_EQ(picker->value(), 3) << "the number under the finger when it let go";
+    EXPECT_FALSE(picker->isMoving());
+}
+
 TEST_F(Picker, TheWheelStepsAndSnaps) {
     app->Wheel(app->CentreOf("Canvas/Minutes"), {0, -130});
     app->RunFor(1);

@@ -209,10 +209,7 @@ void NumberScroller::OnDrag(ui::PointerEventData& event) {
     const float scale = canvas ? canvas->ScaleFactor() : 1.0f;
     const float dy = event.delta.y / scale;
     content_->anchoredPosition.y += dy;
-    const float dt = Seconds();
-    if (dt > 0) {
-        scrollVelocity_ += (dy / dt - scrollVelocity_) * std::min(1.0f, dt * kVelocityFollow);
-    }
+    dragDelta_ += dy;
     OwnerRuntime().MarkChanged();
 }
 
@@ -232,6 +229,12 @@ void NumberScroller::OnScroll(ui::PointerEventData& event) {
 void NumberScroller::OnUpdate() {
     Runtime& runtime = OwnerRuntime();
     const float dt = Seconds();
+    // While the finger is down the speed follows how far it moved in this frame, so a finger
+    // that stops and holds still lets go of the column without flinging it.
+    if (isOnDrag_ && dt > 0) {
+        scrollVelocity_ += (dragDelta_ / dt - scrollVelocity_) * std::min(1.0f, dt * kVelocityFollow);
+    }
+    dragDelta_ = 0;
     // Inertia, as a scroll view has it, once the finger is off.
     if (!isOnDrag_ && scrollVelocity_ != 0) {
         scrollVelocity_ *= std::pow(kDecelerationRate, dt);

@@ -89,6 +89,7 @@ private:
     std::vector<Ref<SpriteBaseNumber>> activeNumbers_;
     Ref<ui::RectTransform> content_;
     float scrollVelocity_ = 0;  // the scroll view's own vertical speed, units per second
+    float dragDelta_ = 0;       // how far the finger moved the column since the last frame
     float targetDownY_ = 0;
     float targetUpY_ = 0;
     float velocity_ = 0;
