@@ -97,6 +97,30 @@ TEST_F(Widgets, OnlyOneButtonReactsPerGestureAndDraggingOffServesNothing) {
     EXPECT_EQ(clicks.size(), 1u);
 }
 
+TEST_F(Widgets, AButtonSwitchedOffByItsScreenServesNoClick) {
+    auto* a = app->Find("Canvas/A")->GetComponent<LarkButton>();
+    const Vec2 centre = app->CentreOf("Canvas/A");
+    auto press = [&] {
+        app->Press(centre);
+        app->Release(centre);
+        app->Frame();
+    };
+    a->SetInteractable(false);
+    press();
+    EXPECT_TRUE(clicks.empty());
+
+    // Switched off while held: the release serves nothing, and the next gesture starts afresh.
+    a->SetInteractable(true);
+    app->Press(centre);
+    a->SetInteractable(false);
+    app->Release(centre);
+    app->Frame();
+    EXPECT_TRUE(clicks.empty());
+    a->SetInteractable(true);
+    press();
+    EXPECT_EQ(clicks, std::vector<std::string>{"A"});
+}
+
 TEST_F(Widgets, TheBlockerSwallowsEveryTouchWhileSet) {
     RaycastBlocker& blocker = RaycastBlocker::Instance();
     EXPECT_EQ(&RaycastBlocker::Instance(), &blocker);
