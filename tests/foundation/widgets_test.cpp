@@ -316,6 +316,10 @@ TEST_F(Widgets, TheSpinnerStopsHiddenAndRestartsAtZero) {
     EXPECT_FALSE(object.Find("Red")->ActiveSelf());
     indicator.RunAnimationRed();
     EXPECT_EQ(indicator.SpinnerAngle(), 0);
+    // Started again while it turns (two screens waiting at once): still half a turn per second.
+    indicator.RunAnimationRed();
+    app->RunFor(0.5);
+    EXPECT_NEAR(indicator.SpinnerAngle(), -90, 10);
 }
 
 }  // namespace
