@@ -252,6 +252,11 @@ TEST_F(Widgets, StreamVolumesAreKeptAndFailuresGiveDefaults) {
     EXPECT_FALSE(VolumeManager::isPhysicalVolumeButtonAlarmStream());
     VolumeManager::SaveCurrentVolume(StreamType::STREAM_MUSIC);
     EXPECT_EQ(device.preferences.GetInt("VOLUME_DATA_STREAM_MUSIC"), -1);
+    // The unknown volume kept while the device failed is no fraction to set once it answers again.
+    device.streamVolume.failing = false;
+    EXPECT_EQ(VolumeManager::LoadCurrentVolumeFloat(StreamType::STREAM_MUSIC), 0.0f);
+    device.preferences.SetInt("VOLUME_DATA_STREAM_MUSIC", 40);
+    EXPECT_EQ(VolumeManager::LoadCurrentVolumeFloat(StreamType::STREAM_MUSIC), 1.0f);
 }
 
 // Two dialogs and a loading notice over an empty screen.
