@@ -216,6 +216,18 @@ TEST_F(Widgets, TheSwitchOfSoundIsStoredAndReadAtStart) {
     EXPECT_EQ(device.audio.ListenerVolume(), 0.0f);
     SoundController::Unmute();
     EXPECT_EQ(device.audio.ListenerVolume(), 1.0f);
+
+    // The next start reads the stored switch at once but leaves the listener to the screens.
+    SoundController::Mute();
+    app->Frame();
+    device.audio.SetListenerVolume(1.0f);
+    app.reset();
+    StartApp({{"Panel", BuildPanel}});
+    EXPECT_FALSE(SoundController::isMuted()) << "a new run starts from the default";
+    app->Engine().LoadScene("Panel");
+    app->Frames(2);
+    EXPECT_TRUE(SoundController::isMuted());
+    EXPECT_EQ(device.audio.ListenerVolume(), 1.0f);
 }
 
 TEST_F(Widgets, TheMusicSinksWhileTheCharacterSpeaksOnTheRingingScreen) {
