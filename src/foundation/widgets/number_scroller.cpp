@@ -249,9 +249,13 @@ void NumberScroller::OnUpdate() {
     velocity_ = std::abs(v);
     if (v != 0 && runtime.TargetFrameRate() < kMovingFrameRate) {
         runtime.SetTargetFrameRate(kMovingFrameRate);
+        raisedFrameRate_ = true;
     }
-    if (velocity_ == 0 && runtime.TargetFrameRate() != originalFPS_) {
+    // Only the column that raised the rate puts it back: a column standing still beside a moving
+    // one (hours beside minutes) must not drop the moving one to the slow rate.
+    if (velocity_ == 0 && raisedFrameRate_) {
         runtime.SetTargetFrameRate(originalFPS_);
+        raisedFrameRate_ = false;
     }
     const float screenHeight = ui::ScreenSize().y;
     if (velocity_ > 2 * screenHeight) {
@@ -278,6 +282,14 @@ void NumberScroller::OnUpdate() {
         }
     }
     Step();
+}
+
+void NumberScroller::OnDisable() {
+    // A dialog closed while its column still coasts leaves the frame rate as it found it.
+    if (raisedFrameRate_) {
+        OwnerRuntime().SetTargetFrameRate(originalFPS_);
+        raisedFrameRate_ = false;
+    }
 }
 
 void NumberScroller::Step() {

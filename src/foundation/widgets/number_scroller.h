@@ -80,6 +80,7 @@ public:
 protected:
     void OnCreate() override;
     void OnUpdate() override;
+    void OnDisable() override;
 
 private:
     float CellHeight() const;
@@ -97,6 +98,7 @@ private:
     bool isMoving_ = false;
     int buffer_ = 0;
     int originalFPS_ = 30;
+    bool raisedFrameRate_ = false;
     int selectedNumber_ = 0;
 };
 
