@@ -218,11 +218,11 @@ void NumberScroller::OnEndDrag(ui::PointerEventData&) {
 }
 
 void NumberScroller::OnScroll(ui::PointerEventData& event) {
-    // A wheel notch moves the column like a short flick, then it snaps as after a drag. As in
-    // every scroll view, rolling the wheel down brings up what lies below: the next number.
+    // A wheel notch moves the column like a short flick, then it snaps as after a drag. Rolled up,
+    // it gives the next number, as a number field does.
     const auto* canvas = Object().GetComponentInParent<ui::Canvas>();
     const float scale = canvas ? canvas->ScaleFactor() : 1.0f;
-    content_->anchoredPosition.y -= event.scrollDelta.y / scale;
+    content_->anchoredPosition.y += event.scrollDelta.y / scale;
     isMoving_ = true;
     OwnerRuntime().MarkChanged();
 }
