@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "foundation/sound/sound_controller.h"
+#include "foundation/widgets/digits.h"
 #include "foundation/widgets/look.h"
 #include "platform/scene/runtime.h"
 #include "platform/ui/canvas.h"
@@ -44,10 +45,7 @@ void SpriteBaseNumber::SetSize(float size) {
 }
 
 std::optional<char> SpriteBaseNumber::GetSpriteByChar(char c) {
-    if (c >= '0' && c <= '9') {
-        return c;
-    }
-    return std::nullopt;
+    return SpriteText::GetSpriteByChar(c);
 }
 
 std::string SpriteBaseNumber::DisplayText(int value, int digit) {
