@@ -59,7 +59,7 @@ returning=$work/returning
 "$bin/lark" --data-dir "$returning" --size 540x960 > "$work/prepare.log" 2>&1 &
 pid=$!
 pids+=("$pid")
-for _ in $(seq 60); do IsPink 270 860 && break; sleep 1; done
+for _ in $(seq 60); do IsPink 170 860 && break; sleep 1; done
 sleep 2
 FirstRun
 kill -TERM "$pid"
@@ -76,12 +76,13 @@ for run in $(seq "$runs"); do
     window+=("$(WaitWindow "$pid" "$start")")
     shown=nan
     for _ in $(seq 200); do
-        if OnHome; then shown=$(elapsed "$start"); break; fi
+        if OnHomeOrNews; then shown=$(elapsed "$start"); break; fi
         sleep 0.05
     done
     home+=("$shown")
     if [ "$run" = "$runs" ]; then
-        sleep 10
+        OnHome || Tap 270 800 2     # the unread news: OK
+        sleep 8
         Shot home
         lark_pss=$(Pss "$pid")
         lark_home_cpu=$(Cpu "$pid" 20)

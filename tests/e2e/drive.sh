@@ -39,6 +39,8 @@ Pixel() { xwd -root -silent | xwdtopnm 2>/dev/null | pnmcut -left "$1" -top "$2"
 # True when the home screen's pink talk and menu buttons are drawn.
 IsPink() { local r g b; read -r r g b <<< "$(Pixel "$1" "$2")"; [ "${r:-0}" -ge 230 ] && [ "${g:-255}" -le 90 ] && [ "${b:-0}" -ge 95 ] && [ "${b:-255}" -le 130 ]; }
 OnHome() { IsPink 270 880 && IsPink 485 880; }
+# The home screen, or the unread news shown over it (its pink "OK").
+OnHomeOrNews() { OnHome || IsPink 220 800; }
 
 # The first run as a new user goes through it: the character, the download, the introduction,
 # the profile put off, the tutorial and the unread news.

@@ -38,9 +38,9 @@ start_lark() {
 
 echo "first run"
 start_lark
-for _ in $(seq 60); do IsPink 270 860 && break; sleep 1; done   # the pink "Choose" button
+for _ in $(seq 60); do IsPink 170 860 && break; sleep 1; done   # the pink "Choose" button
 Shot 01-selection
-IsPink 270 860 || fail "the character selection did not open"
+IsPink 170 860 || fail "the character selection did not open"
 sleep 2
 FirstRun
 for _ in $(seq 30); do OnHome && break; sleep 1; done
