@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <span>
+#include <stdexcept>
 
 #include "platform/core/error.h"
 #include "platform/desktop/audio_sdl.h"
@@ -17,8 +18,12 @@ using namespace lark;
 
 void WriteBack(const device::AudioClip& clip) {
     const voice::WavData data = voice::WavData::Of(clip);
-    const std::string file =
-        voice::WavUtility::Encode(data.samples, data.channels, data.frequency, data.data);
+    std::string file;
+    try {
+        file = voice::WavUtility::Encode(data.samples, data.channels, data.frequency, data.data);
+    } catch (const std::overflow_error&) {
+        return;  // a float sample beyond full scale: the player's writer logs it and plays nothing
+    }
     voice::AndroidMediaPlayer::FileNameFor(clip);
     const device::AudioClip again = voice::WavUtility::ToAudioClip(std::string_view(file), 0, "again");
     if (again.channels != clip.channels || again.rate != clip.rate || again.Frames() != clip.Frames()) {
