@@ -40,7 +40,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         UseDescriptionSet::GetSpeakPart(line->id);
         LarkTagReplace::ConvertToPlainText(*line);
-        AudioClipCreate(line, std::make_shared<LarkTagReplace>()).GenerateScripts();
+        try {
+            AudioClipCreate(line, std::make_shared<LarkTagReplace>()).GenerateScripts();
+        } catch (const std::exception&) {
+            // A timer or stopwatch tag with nothing to read, or a duration without its units: the
+            // player ends such a line as failed and goes on.
+        }
         line->BundleName();
         const SpeakPartPtr again = SpeakPart::FromJson(line->ToJson());
         if (!SpeakPart::Compare(line.get(), again.get())) {

@@ -86,13 +86,7 @@ std::string EnglishSubtitle(std::string value) {
                 parameters = BracketGroups(inner);
             }
         }
-        std::string replaced = value;
-        try {
-            replaced = LarkTagReplace::ReplaceTag(value, tag, parameters);
-        } catch (const std::exception& error) {
-            // No timer or stopwatch to read, or too few parameters: the tag stays as written.
-            log::Warning("AudioClipCreate - the subtitle tag {} is left as it is: {}", tag, error.what());
-        }
+        const std::string replaced = LarkTagReplace::ReplaceTag(value, tag, parameters);
         if (replaced == value) {
             // A tag the processor leaves in the text: go on after it.
             from = value.find(tag, open) + tag.size();
