@@ -1,7 +1,7 @@
-// Line lists of a content bundle: read as the bundle access reads them, put into the line
-// catalogue, and each line made ready to be said (its speech pieces and its subtitle, in Japanese
-// or English by the input's length) and turned into its stored form, which must read back as the
-// same line.
+// Line lists of a content bundle, and a monthly set's category list: read as the bundle access
+// reads them, the lines put into the line catalogue, and each line made ready to be said (its
+// speech pieces and its subtitle, in Japanese or English by the input's length) and turned into its
+// stored form, which must read back as the same line.
 #include <cstdint>
 #include <cstdlib>
 
@@ -19,7 +19,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::Runtime();
     std::shared_ptr<KakinFlag> list;
     try {
-        list = KakinFlag::FromJson(ParseJson(fuzz::Text(data, size)));
+        const Json json = ParseJson(fuzz::Text(data, size));
+        // A monthly set's bundle carries its category list beside its lines.
+        GetsugakuCategoryInformation::FromJson(json);
+        list = KakinFlag::FromJson(json);
     } catch (const std::exception&) {
         // The bundle access logs a list that does not read and goes on without it.
         return 0;
