@@ -182,6 +182,8 @@ public:
     void StopRoutine(RoutineId id);
     void StopRoutinesOf(const Component& owner);
     bool IsRoutineRunning(RoutineId id) const;
+    // Routines held now, running or stopped and not yet swept; long-run checks watch it.
+    std::size_t RoutineCount() const { return routines_.size(); }
 
 private:
     friend class SceneObject;
