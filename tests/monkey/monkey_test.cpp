@@ -60,9 +60,9 @@ void RunMonkey(std::uint32_t seed, long actions) {
             std::printf("seed %u: %ld actions in %.0f s\n", seed, monkey.Actions(), spent);
             std::fflush(stdout);
         }
-        // A long run keeps only the recent log.
+        // A long run keeps only what was recorded lately.
         if (monkey.Actions() % Monkey::kEscapeEvery == 0) {
-            app.App().ForgetLog();
+            app.ForgetRecordings();
         }
     }
 }

@@ -62,14 +62,6 @@ protected:
         return tapped;
     }
 
-    // Forgets what the fakes and the driver recorded, which the program does not hold.
-    void ForgetRecordings() {
-        app.App().ForgetLog();
-        app.device.web.ClearCalls();
-        app.speech.requests.clear();
-        app.wavPlayer.plays.clear();
-    }
-
     WholeApp app;
 };
 
@@ -118,15 +110,15 @@ TEST_F(Month, ADailyAlarmRingsAtItsMinuteEveryMorningAndNothingGrows) {
                 app.App().RunFor(1);
             }
         }
-        ForgetRecordings();
+        app.ForgetRecordings();
         app.App().RunFor(1);
         mornings.push_back(app.Count());
         const Census& c = mornings.back();
         std::printf(
             "day %2d: heap %8zu KB, objects %5zu, components %5zu, routines %4zu, listeners %5lld, "
-            "open files %3zu, data files %3zu\n",
+            "open files %3zu, data files %3zu, sounds %3zu, stored keys %3zu\n",
             day + 1, c.heapBytes / 1024, c.sceneObjects, c.components, c.routines,
-            static_cast<long long>(c.listeners), c.openFiles, c.dataFiles);
+            static_cast<long long>(c.listeners), c.openFiles, c.dataFiles, c.audioSources, c.storedKeys);
         std::fflush(stdout);
         // The next ring is tomorrow's, registered.
         EXPECT_EQ(app.scheduler.NextRing(), app.SoonestStoredRing());
@@ -144,6 +136,8 @@ TEST_F(Month, ADailyAlarmRingsAtItsMinuteEveryMorningAndNothingGrows) {
         limit.listeners = std::max(limit.listeners, c.listeners);
         limit.openFiles = std::max(limit.openFiles, c.openFiles);
         limit.dataFiles = std::max(limit.dataFiles, c.dataFiles);
+        limit.audioSources = std::max(limit.audioSources, c.audioSources);
+        limit.storedKeys = std::max(limit.storedKeys, c.storedKeys);
     }
     for (int day = kWarmUpDays + kBaselineDays; day < kDays; ++day) {
         SCOPED_TRACE("day " + std::to_string(day + 1));
@@ -155,6 +149,8 @@ TEST_F(Month, ADailyAlarmRingsAtItsMinuteEveryMorningAndNothingGrows) {
         EXPECT_LE(c.listeners, limit.listeners);
         EXPECT_LE(c.openFiles, limit.openFiles);
         EXPECT_LE(c.dataFiles, limit.dataFiles);
+        EXPECT_LE(c.audioSources, limit.audioSources);
+        EXPECT_LE(c.storedKeys, limit.storedKeys);
     }
 }
 

@@ -151,6 +151,14 @@ void WholeApp::FinishVoices() {
     }
 }
 
+void WholeApp::ForgetRecordings() {
+    app_->ForgetLog();
+    device.web.ClearCalls();
+    device.analytics.events.clear();
+    speech.requests.clear();
+    wavPlayer.plays.clear();
+}
+
 Census WholeApp::Count() const {
     Census census;
     census.heapBytes = __sanitizer_get_current_allocated_bytes != nullptr
@@ -169,6 +177,8 @@ Census WholeApp::Count() const {
         ++census.openFiles;
     }
     census.dataFiles = FilesBelow(root / "data");
+    census.audioSources = device.audio.SourceCount();
+    census.storedKeys = device.preferences.Committed().size();
     return census;
 }
 

@@ -46,6 +46,8 @@ struct Census {
     std::int64_t listeners = 0;
     std::size_t openFiles = 0;
     std::size_t dataFiles = 0;
+    std::size_t audioSources = 0;
+    std::size_t storedKeys = 0;
 };
 
 class WholeApp {
@@ -81,6 +83,9 @@ public:
     // Lets the voice the WAV player was asked to play end, as the device would.
     void FinishVoices();
 
+    // Forgets what the fakes and the driver recorded, which the program does not hold: a long run
+    // would otherwise grow by it.
+    void ForgetRecordings();
     Census Count() const;
     // The run's log, for failure messages.
     std::string Log() const;
