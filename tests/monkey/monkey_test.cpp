@@ -19,7 +19,7 @@ namespace Store = foundation::SaveData::Alarm;
 
 constexpr long kShortRunActions = 500;
 const std::vector<std::uint32_t> kShortRunSeeds = {1, 2, 3, 4};
-constexpr long kProgressEvery = 10'000;
+constexpr long kProgressEvery = 1000;
 
 std::optional<long> FromEnvironment(const char* name) {
     const char* text = std::getenv(name);

@@ -21,7 +21,7 @@ constexpr int kDays = 31;
 constexpr int kWarmUpDays = 3;
 constexpr int kBaselineDays = 4;
 // What the heap may vary by from morning to morning without being growth.
-constexpr std::size_t kHeapSlack = 512 * 1024;
+constexpr std::size_t kHeapSlack = 64 * 1024;
 constexpr const char* kSleepMode = "OyasumiMode";
 const DateTime kFirstEvening{2027, 1, 4, 21, 0, 0};
 

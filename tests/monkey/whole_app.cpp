@@ -7,6 +7,7 @@
 #include "alarms/store/alarm_store.h"
 #include "app/application.h"
 #include "app/assembly.h"
+#include "foundation/debug/debug.h"
 #include "foundation/save_data/user_settings.h"
 #include "platform/core/event.h"
 
@@ -157,6 +158,9 @@ void WholeApp::ForgetRecordings() {
     device.analytics.events.clear();
     speech.requests.clear();
     wavPlayer.plays.clear();
+    // The program keeps its last lines for the developer tools, up to a fixed count that a month
+    // does not reach; emptied, it does not hide other growth while it fills.
+    foundation::Debug::ClearKeptLog();
 }
 
 Census WholeApp::Count() const {

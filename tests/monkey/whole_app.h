@@ -83,8 +83,8 @@ public:
     // Lets the voice the WAV player was asked to play end, as the device would.
     void FinishVoices();
 
-    // Forgets what the fakes and the driver recorded, which the program does not hold: a long run
-    // would otherwise grow by it.
+    // Forgets what the fakes and the driver recorded, which the program does not hold, and the
+    // program's own bounded record of its last lines: a long run would otherwise grow by them.
     void ForgetRecordings();
     Census Count() const;
     // The run's log, for failure messages.
