@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <set>
 
 #include "alarms/editor/alarm_settings.h"
@@ -105,6 +106,7 @@ Vec2 Monkey::RandomPoint() {
 }
 
 void Monkey::Note(std::string action) {
+    ++scenesSeen_[app_.SceneName()];
     recent_.push_back("#" + std::to_string(actions_) + " [" + app_.SceneName() + "] " + std::move(action));
     if (recent_.size() > kRecentKept) {
         recent_.pop_front();
@@ -160,7 +162,7 @@ std::vector<Monkey::Target> Monkey::Targets(bool escapesOnly) {
             (hit != object && !hit->IsDescendantOf(*object) && !object->IsDescendantOf(*hit))) {
             continue;
         }
-        targets.push_back({object->Path(), centre});
+        targets.push_back({object->Path(), centre, object->GetComponent<ui::Button>() != nullptr});
     }
     if (escapesOnly) {
         std::vector<Target> ordered;
@@ -198,8 +200,11 @@ void Monkey::TapTarget() {
         TapAnywhere();
         return;
     }
-    const Target& target =
-        targets[static_cast<std::size_t>(Between(0, static_cast<int>(targets.size()) - 1))];
+    // Mostly buttons, which lead to other screens; now and then anything that hears a touch.
+    std::vector<Target> buttons;
+    std::ranges::copy_if(targets, std::back_inserter(buttons), &Target::button);
+    const auto& from = !buttons.empty() && Between(0, 3) > 0 ? buttons : targets;
+    const Target& target = from[static_cast<std::size_t>(Between(0, static_cast<int>(from.size()) - 1))];
     Note("tap " + target.path + " " + PointText(target.centre));
     app_.App().TapAt(target.centre);
 }

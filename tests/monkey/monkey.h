@@ -8,6 +8,7 @@
 // The same seed gives the same sequence, so a failure names what replays it.
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <optional>
 #include <random>
 #include <string>
@@ -30,11 +31,15 @@ public:
     long Actions() const { return actions_; }
     // The seed and the last actions, for a failure message.
     std::string Replay() const;
+    // How many actions each scene saw: what the run reached.
+    const std::map<std::string, long>& ScenesSeen() const { return scenesSeen_; }
 
 private:
     struct Target {
         std::string path;
         Vec2 centre;
+        // A button, not just something that hears touches (a character, a background).
+        bool button = false;
     };
 
     void Act();
@@ -68,6 +73,7 @@ private:
     std::size_t caughtSeen_ = 0;
     bool escapeDue_ = false;
     std::deque<std::string> recent_;
+    std::map<std::string, long> scenesSeen_;
 };
 
 }  // namespace lark::monkey

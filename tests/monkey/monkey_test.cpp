@@ -50,14 +50,23 @@ void RunMonkey(std::uint32_t seed, long actions) {
     GivenAlarms();
     Monkey monkey(app, seed);
     const auto began = std::chrono::steady_clock::now();
+    const auto report = [&] {
+        std::string seen;
+        for (const auto& [scene, count] : monkey.ScenesSeen()) {
+            seen += " " + scene + " " + std::to_string(count);
+        }
+        std::printf("seed %u: actions by scene:%s\n", seed, seen.c_str());
+    };
     while (monkey.Actions() < actions) {
         if (!monkey.Step()) {
+            report();
             return;
         }
         if (monkey.Actions() % kProgressEvery == 0) {
             const auto spent =
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
             std::printf("seed %u: %ld actions in %.0f s\n", seed, monkey.Actions(), spent);
+            report();
             std::fflush(stdout);
         }
         // A long run keeps only what was recorded lately.
@@ -65,6 +74,7 @@ void RunMonkey(std::uint32_t seed, long actions) {
             app.ForgetRecordings();
         }
     }
+    report();
 }
 
 // Each seed is its own test, so that the short run's seeds run side by side.
