@@ -28,6 +28,7 @@ constexpr double kLoadingWait = 5;
 // After each action the program runs on for a moment, long enough for most answers to come.
 constexpr double kShortestSettle = 0.05;
 constexpr double kLongestSettle = 0.6;
+constexpr double kFollowUpSettle = 1;
 constexpr double kBootLimit = 90;
 // Names of the buttons that close or leave what is in front, tried in this order.
 const std::vector<std::string> kEscapeNames = {
@@ -207,6 +208,28 @@ void Monkey::TapTarget() {
     const Target& target = from[static_cast<std::size_t>(Between(0, static_cast<int>(from.size()) - 1))];
     Note("tap " + target.path + " " + PointText(target.centre));
     app_.App().TapAt(target.centre);
+    // Half the time the user goes on into what the tap opened (a menu, a panel, a screen), by a
+    // button that was not there before.
+    if (Between(0, 1) == 0) {
+        return;
+    }
+    Settle(kFollowUpSettle);
+    std::set<std::string> before;
+    for (const Target& each : targets) {
+        before.insert(each.path);
+    }
+    std::vector<Target> opened;
+    for (const Target& each : Targets()) {
+        if (each.button && !before.contains(each.path)) {
+            opened.push_back(each);
+        }
+    }
+    if (!opened.empty()) {
+        const Target& next =
+            opened[static_cast<std::size_t>(Between(0, static_cast<int>(opened.size()) - 1))];
+        Note("then tap " + next.path + " " + PointText(next.centre));
+        app_.App().TapAt(next.centre);
+    }
 }
 
 void Monkey::TapAnywhere() {
