@@ -30,10 +30,11 @@ constexpr double kShortestSettle = 0.05;
 constexpr double kLongestSettle = 0.6;
 constexpr double kFollowUpSettle = 1;
 constexpr double kBootLimit = 90;
-// Names of the buttons that close or leave what is in front, tried in this order.
+// Names of the buttons that close or leave what is in front, tried in this order. A running
+// stopwatch holds the back key until it is stopped.
 const std::vector<std::string> kEscapeNames = {
-    "Close",          "Back",   "Cancel", "No", "OK", "Ok", "messageButtonClose",
-    "NoSnoozeWakeup", "Wakeup", "Okita",  "Yes"};
+    "Close",          "Back",   "Cancel", "No",   "OK", "Ok", "messageButtonClose",
+    "NoSnoozeWakeup", "Wakeup", "Okita",  "Stop", "Yes"};
 
 const Monkey* current = nullptr;
 

@@ -67,9 +67,10 @@ void Oyasumi_SpeakPart::Play(const std::string& key, Ref<ui::Text> caption, std:
         }
         return;
     }
+    // A line cut short (stopped, or replaced by another) ends the step as well as a missing one:
+    // the screen must not wait for a completion that will never come.
     voice::SpeakPartPlayer::Play(std::move(line), std::move(onCompleted), [onNotSaid](voice::LineEnd end) {
-        if (onNotSaid && (end == voice::LineEnd::Missing || end == voice::LineEnd::Failed ||
-                          end == voice::LineEnd::Dropped)) {
+        if (onNotSaid && end != voice::LineEnd::Completed) {
             onNotSaid();
         }
     });
