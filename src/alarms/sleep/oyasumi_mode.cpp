@@ -1,5 +1,6 @@
 #include "alarms/sleep/oyasumi_mode.h"
 
+#include "alarms/lines/group_line.h"
 #include "alarms/ringing/alarm_jikan_speak_parts.h"
 #include "foundation/debug/debug.h"
 #include "foundation/navigation/stack_scene_manager.h"
@@ -8,7 +9,6 @@
 #include "stage/live2d/live2d_main.h"
 #include "stage/live2d/live2d_tap.h"
 #include "stage/live2d/reveille_live2d_animation.h"
-#include "voice/lines/use_description_set.h"
 #include "voice/playback/speak_part_player.h"
 
 namespace lark::alarms {
@@ -58,23 +58,19 @@ void Oyasumi_SpeakPart::Play(const std::string& key, Ref<ui::Text> caption, std:
                              std::function<void()> onCompleted, std::function<void()> onNotSaid) {
     textSerifuMessage = std::move(caption);
     captionMarks = std::move(marks);
-    auto set = voice::UseDescriptionSet::GetUseDesc(key);
-    voice::SpeakPartPtr line = set ? set->GetRandomScript() : nullptr;
-    if (!line) {
-        Debug::LogWarning("Oyasumi_SpeakPart - no line to say | key : " + key);
-        if (onNotSaid) {
-            onNotSaid();
-        }
-        return;
+    // Sleep mode waits on its lines with touches off, so any end but a completion moves it on, a
+    // line stopped or replaced by another included; otherwise the screen would wait for ever.
+    voice::LineTicket::OnEnded onEnded;
+    if (onNotSaid) {
+        onEnded = [onNotSaid = std::move(onNotSaid)](voice::LineEnd end) {
+            if (end != voice::LineEnd::Completed) {
+                onNotSaid();
+            }
+        };
     }
-    // A line cut short (stopped, or replaced by another) ends the step as well as a missing one:
-    // the screen must not wait for a completion that will never come.
-    voice::SpeakPartPlayer::Play(std::move(line), std::move(onCompleted), [onNotSaid](voice::LineEnd end) {
-        if (onNotSaid && end != voice::LineEnd::Completed) {
-            onNotSaid();
-        }
-    });
-    voice::SpeakPartPlayer::DontResetAnimation();
+    if (SayGroupLine("Oyasumi_SpeakPart", key, std::move(onCompleted), std::move(onEnded))) {
+        voice::SpeakPartPlayer::DontResetAnimation();
+    }
 }
 
 void Oyasumi_SpeakPart::PlayOyasumi(Ref<ui::Text> caption, std::function<void()> onCompleted,
