@@ -154,5 +154,37 @@ TEST_F(Events, AFreedPlaceIsTakenByTheNextAddition) {
     EXPECT_EQ(order, (std::vector<std::string>{"A", "D", "C"}));
 }
 
+// The process-wide count that long-run checks read: every way a listener comes or goes moves it,
+// including removals deferred past a raise, copies and the end of an event.
+TEST_F(Events, TheLiveListenerCountFollowsAddsRemovesCopiesAndEnds) {
+    const std::int64_t before = listeners::LiveCount();
+    {
+        EventManager<> keyed;
+        Event<> plain;
+        const auto callback = [](const char* name) { return Callback<>(MethodId{name, "Run"}, [] {}); };
+        keyed.AddListener(callback("A"));
+        keyed.AddListener(callback("B"));
+        keyed.AddListener(Callback<>(MethodId{"C", "Run"}, [&] { keyed.RemoveListener(callback("A")); }));
+        const SubscriptionId id = plain.Subscribe([] {});
+        plain.Subscribe([] {});
+        EXPECT_EQ(listeners::LiveCount() - before, 5);
+        keyed.Invoke();
+        EXPECT_EQ(listeners::LiveCount() - before, 4);
+        {
+            const EventManager<> keyedCopy = keyed;
+            Event<> plainCopy = plain;
+            EXPECT_EQ(listeners::LiveCount() - before, 8);
+            Event<> moved = std::move(plainCopy);
+            EXPECT_EQ(listeners::LiveCount() - before, 8);
+        }
+        plain.Unsubscribe(id);
+        plain.Unsubscribe(id);
+        EXPECT_EQ(listeners::LiveCount() - before, 3);
+        keyed.RemoveAllListeners();
+        EXPECT_EQ(listeners::LiveCount() - before, 1);
+    }
+    EXPECT_EQ(listeners::LiveCount(), before);
+}
+
 }  // namespace
 }  // namespace lark::foundation

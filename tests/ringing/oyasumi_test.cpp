@@ -73,6 +73,18 @@ TEST_F(Oyasumi, GoodNightThenTheQuestionKeepSleepingAndWakingBackToTheOpeningScr
     ASSERT_TRUE(app->RunUntilScene("HomeScene", alarms::OyasumiMode::kBeforeBackSeconds + 0.5));
 }
 
+// A line cut short never completes; the screen goes on as if it had been said, or it would wait
+// for ever with touches switched off.
+TEST_F(Oyasumi, AGoodNightLineCutShortStillLetsTheUserAskToWakeUp) {
+    Open(true);
+    ASSERT_EQ(Mode().state, State::BeginToSleep);
+    voice::SpeakPartPlayer::Stop({}, false);
+    ASSERT_TRUE(app->RunUntil([&] { return Mode().state == State::Sleeping; }, 5));
+    app->Tap("Canvas/TouchArea");
+    app->Frame();
+    EXPECT_EQ(Mode().state, State::PrepareToWakeUp);
+}
+
 TEST_F(Oyasumi, WithSubtitlesOffAndNoLinesTheFlowStillRunsWithoutCaptions) {
     device.preferences.SetInt(foundation::SaveData::UserSettings::LanguageSetting::kJimakuKey,
                               static_cast<int>(foundation::JimakuHyouji::Nashi));

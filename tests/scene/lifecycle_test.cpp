@@ -112,6 +112,31 @@ TEST_F(Lifecycle, DeactivationDisablesTheSubtreeAndDestroyWaitsForTheFrameEnd) {
     EXPECT_THROW((void)ref->Name(), MissingReference);
 }
 
+// Tidies its neighbours away as it ends, as screens do in OnDestroy.
+class Tidier : public Component {
+protected:
+    void OnDestroy() override {
+        if (SceneObject* other = Object().OwnerScene()->Find("Other")) {
+            OwnerRuntime().Destroy(*other->GetComponent<Recorder>());
+            OwnerRuntime().Destroy(*other);
+        }
+    }
+};
+
+TEST_F(Lifecycle, WhatAnEndingSceneAsksToDestroyEndsWithTheSceneAndNotAgainLater) {
+    Driver app(device, {{"S",
+                         [](Scene& scene) {
+                             scene.CreateObject("Tidy").AddComponent<Tidier>();
+                             scene.CreateObject("Other").AddComponent<Recorder>();
+                         }},
+                        {"T", [](Scene&) {}}});
+    app.Start("S");
+    journal.clear();
+    app.Engine().LoadScene("T");
+    app.Frames(3);
+    EXPECT_EQ(journal, (std::vector<std::string>{"Other.update", "Other.disable", "Other.destroy"}));
+}
+
 TEST_F(Lifecycle, PauseAndQuitReachEveryActiveComponent) {
     Driver app(device, Scenes());
     app.Start("First");

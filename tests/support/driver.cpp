@@ -70,6 +70,12 @@ bool Driver::Logged(const std::string& part) const {
     return false;
 }
 
+void Driver::ForgetLog() {
+    std::lock_guard lock(logMutex);
+    logLines_.clear();
+    errorLines_.clear();
+}
+
 void Driver::Settle() {
     const auto limit = std::chrono::steady_clock::now() + kSettleLimit;
     WorkerPool& workers = runtime_->Workers();

@@ -75,6 +75,8 @@ public:
     const std::vector<std::string>& ErrorLines() const { return errorLines_; }
     const std::vector<std::string>& LogLines() const { return logLines_; }
     bool Logged(const std::string& part) const;
+    // Forgets the lines kept so far (a long run would otherwise keep every line it ever wrote).
+    void ForgetLog();
 
     // Ends the run (OnQuit, workers cancelled, every PerRun reset) before the driver goes.
     void End();

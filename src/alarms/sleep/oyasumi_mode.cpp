@@ -58,7 +58,17 @@ void Oyasumi_SpeakPart::Play(const std::string& key, Ref<ui::Text> caption, std:
                              std::function<void()> onCompleted, std::function<void()> onNotSaid) {
     textSerifuMessage = std::move(caption);
     captionMarks = std::move(marks);
-    if (SayGroupLine("Oyasumi_SpeakPart", key, std::move(onCompleted), WhenNotSaid(std::move(onNotSaid)))) {
+    // Sleep mode waits on its lines with touches off, so any end but a completion moves it on, a
+    // line stopped or replaced by another included; otherwise the screen would wait for ever.
+    voice::LineTicket::OnEnded onEnded;
+    if (onNotSaid) {
+        onEnded = [onNotSaid = std::move(onNotSaid)](voice::LineEnd end) {
+            if (end != voice::LineEnd::Completed) {
+                onNotSaid();
+            }
+        };
+    }
+    if (SayGroupLine("Oyasumi_SpeakPart", key, std::move(onCompleted), std::move(onEnded))) {
         voice::SpeakPartPlayer::DontResetAnimation();
     }
 }

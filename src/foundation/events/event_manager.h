@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "foundation/debug/debug.h"
+#include "platform/core/event.h"
 #include "platform/core/method.h"
 
 namespace lark::foundation {
@@ -31,6 +32,24 @@ public:
     using Listener = Callback<Args...>;
     static constexpr std::string_view ADD_LISTENER = "ADD";
     static constexpr std::string_view REMOVE_LISTENER = "REMOVE";
+
+    EventManager() = default;
+    EventManager(const EventManager& other)
+        : slots_(other.slots_), freeSlots_(other.freeSlots_), index_(other.index_), queue_(other.queue_) {
+        listeners::Tally(index_.size());
+    }
+    EventManager& operator=(const EventManager& other) {
+        if (this != &other) {
+            listeners::Untally(index_.size());
+            slots_ = other.slots_;
+            freeSlots_ = other.freeSlots_;
+            index_ = other.index_;
+            queue_ = other.queue_;
+            listeners::Tally(index_.size());
+        }
+        return *this;
+    }
+    ~EventManager() { listeners::Untally(index_.size()); }
 
     // A listener's key: the unique id's text and a point when one is given, then the method's
     // type and name. Absent for an empty callback.
@@ -91,6 +110,7 @@ public:
             }
             return;
         }
+        listeners::Untally(index_.size());
         slots_.clear();
         freeSlots_.clear();
         index_.clear();
@@ -152,6 +172,7 @@ private:
             slots_.emplace_back(std::in_place, key, listener);
         }
         index_[key] = at;
+        listeners::Tally(1);
     }
     void Erase(const std::string& key) {
         auto it = index_.find(key);
@@ -161,6 +182,7 @@ private:
         slots_[it->second].reset();
         freeSlots_.push_back(it->second);
         index_.erase(it);
+        listeners::Untally(1);
     }
     void ApplyQueue() {
         while (!queue_.empty()) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/core/log.h"
 #include "platform/core/per_run.h"
@@ -332,14 +333,14 @@ void Runtime::SweepRoutines() {
 void Runtime::Destroy(SceneObject& object) {
     if (!object.destroyPending_) {
         object.destroyPending_ = true;
-        destroyObjects_.push_back(&object);
+        destroyObjects_.emplace_back(&object);
         MarkChanged();
     }
 }
 
 void Runtime::Destroy(Component& component) {
     if (!component.destroyPending_) {
-        destroyComponents_.push_back(&component);
+        destroyComponents_.emplace_back(&component);
         component.destroyPending_ = true;
         ++structureGeneration_;
         MarkChanged();
@@ -390,8 +391,7 @@ void Runtime::ProcessDestruction() {
         if (destroyObjects_.empty() && destroyComponents_.empty()) {
             break;
         }
-        std::vector<Ref<Component>> components(destroyComponents_.begin(), destroyComponents_.end());
-        destroyComponents_.clear();
+        const std::vector<Ref<Component>> components = std::exchange(destroyComponents_, {});
         for (const Ref<Component>& component : components) {
             if (!component) {
                 continue;
@@ -405,8 +405,7 @@ void Runtime::ProcessDestruction() {
                 ++structureGeneration_;
             }
         }
-        std::vector<Ref<SceneObject>> objects(destroyObjects_.begin(), destroyObjects_.end());
-        destroyObjects_.clear();
+        const std::vector<Ref<SceneObject>> objects = std::exchange(destroyObjects_, {});
         for (const Ref<SceneObject>& object : objects) {
             if (object) {
                 DestroyNow(*object);

@@ -182,6 +182,8 @@ public:
     void StopRoutine(RoutineId id);
     void StopRoutinesOf(const Component& owner);
     bool IsRoutineRunning(RoutineId id) const;
+    // Routines held now, running or stopped and not yet swept; long-run checks watch it.
+    std::size_t RoutineCount() const { return routines_.size(); }
 
 private:
     friend class SceneObject;
@@ -229,8 +231,9 @@ private:
     std::vector<Ref<Component>> pendingCreate_;
     std::vector<Ref<Component>> pendingStart_;
     int buildDepth_ = 0;
-    std::vector<SceneObject*> destroyObjects_;
-    std::vector<Component*> destroyComponents_;
+    // Held by reference: what waits to be destroyed can end before its turn, with its scene.
+    std::vector<Ref<SceneObject>> destroyObjects_;
+    std::vector<Ref<Component>> destroyComponents_;
 
     std::vector<std::unique_ptr<RoutineEntry>> routines_;
     RoutineId nextRoutineId_ = 1;

@@ -1,0 +1,79 @@
+#pragma once
+// A seeded monkey: from one seed, a sequence of what a user, the system and the network do to the
+// program (taps on visible buttons and anywhere, drags, wheel steps, the back key, pausing,
+// restarts, time passing, rings, network faults), with the program's promises checked as it goes:
+//   - nothing the frame loop catches (an exception that escaped a handler);
+//   - every screen can be left: back keys and close buttons lead home within a few steps;
+//   - the soonest ring of the switched-on alarms is the one the scheduler holds.
+// The same seed gives the same sequence, so a failure names what replays it.
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "whole_app.h"
+
+namespace lark::monkey {
+
+class Monkey {
+public:
+    // The escape check runs after this many actions, and after every restart.
+    static constexpr int kEscapeEvery = 25;
+
+    Monkey(WholeApp& app, std::uint32_t seed);
+    ~Monkey();
+
+    // One action and the checks after it. False once a promise is broken (the test has failed).
+    bool Step();
+    long Actions() const { return actions_; }
+    // The seed and the last actions, for a failure message.
+    std::string Replay() const;
+    // How many actions each scene saw: what the run reached.
+    const std::map<std::string, long>& ScenesSeen() const { return scenesSeen_; }
+
+private:
+    struct Target {
+        std::string path;
+        Vec2 centre;
+        // A button, not just something that hears touches (a character, a background).
+        bool button = false;
+    };
+
+    void Act();
+    void TapTarget();
+    void TapAnywhere();
+    void DragSomewhere();
+    void WheelStep();
+    void Pause();
+    void Restart();
+    void PassTime();
+    void DeliverRing();
+    void Network();
+    void Settle(double seconds);
+
+    bool CheckNothingCaught();
+    bool CheckRings();
+    bool CheckEscape();
+
+    std::vector<Target> Targets(bool escapesOnly = false);
+    std::string Fingerprint();
+    Vec2 RandomPoint();
+    double Uniform(double from, double to);
+    int Between(int from, int to);
+    void Note(std::string action);
+    bool Fail(const std::string& what);
+
+    WholeApp& app_;
+    std::uint32_t seed_;
+    std::mt19937 random_;
+    long actions_ = 0;
+    std::size_t caughtSeen_ = 0;
+    bool escapeDue_ = false;
+    std::deque<std::string> recent_;
+    std::map<std::string, long> scenesSeen_;
+};
+
+}  // namespace lark::monkey
