@@ -20,7 +20,6 @@ pids=()
 source "$here/../tests/e2e/drive.sh"
 cleanup() {
     for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    pkill -f -- "--data-dir $work/" 2>/dev/null || true
     StopDisplay
     rm -rf "$work"
 }

@@ -12,6 +12,8 @@
 #include <QRegularExpression>
 #include <QSvgRenderer>
 #include <QTimeZone>
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 
@@ -223,7 +225,7 @@ const QImage* QtPictures::TextImage(const std::string& text, int pixelSize, bool
 struct QtPictures::Entry {
     QImage image;
     std::unique_ptr<QSvgRenderer> svg;
-    QImage rendered;  // the SVG at the last size asked
+    std::array<QImage, 2> rendered;  // the SVG at the two sizes asked last, the newer first
 };
 
 QtPictures::QtPictures() = default;
@@ -261,7 +263,23 @@ void QtPictures::Release(std::uint64_t id) {
     entries_.erase(id);
 }
 
-const QImage* QtPictures::Raster(std::uint64_t id, int width, int height) {
+namespace {
+
+// A layer that breathes or sways changes its shown size by a pixel or two from frame to frame;
+// rasterising its SVG again for each is most of a frame's cost. A raster this close is scaled.
+constexpr double kNearShare = 0.06;
+constexpr int kNearPixels = 2;
+
+bool Near(const QImage& image, int width, int height) {
+    const auto close = [](int have, int want) {
+        return std::abs(have - want) <= std::max(kNearPixels, static_cast<int>(want * kNearShare));
+    };
+    return !image.isNull() && close(image.width(), width) && close(image.height(), height);
+}
+
+}  // namespace
+
+const QImage* QtPictures::Raster(std::uint64_t id, int width, int height, bool nearEnough) {
     std::lock_guard lock(mutex_);
     auto it = entries_.find(id);
     if (it == entries_.end()) {
@@ -273,13 +291,26 @@ const QImage* QtPictures::Raster(std::uint64_t id, int width, int height) {
     }
     width = std::max(1, width);
     height = std::max(1, height);
-    if (entry.rendered.width() != width || entry.rendered.height() != height) {
-        entry.rendered = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
-        entry.rendered.fill(Qt::transparent);
-        QPainter painter(&entry.rendered);
-        entry.svg->render(&painter);
+    for (QImage& kept : entry.rendered) {
+        if (kept.width() == width && kept.height() == height) {
+            return &kept;
+        }
     }
-    return &entry.rendered;
+    if (nearEnough) {
+        for (QImage& kept : entry.rendered) {
+            if (Near(kept, width, height)) {
+                return &kept;
+            }
+        }
+    }
+    // A picture shown at two sizes (an icon in a list and in a dialog) keeps both.
+    std::swap(entry.rendered[0], entry.rendered[1]);
+    QImage& image = entry.rendered[0];
+    image = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    entry.svg->render(&painter);
+    return &image;
 }
 
 std::vector<std::byte> QtPictures::EncodePng(std::uint64_t id) {
