@@ -32,6 +32,13 @@ void OffscreenSurface::Paint(const ui::DrawList& list) {
     });
 }
 
+void OffscreenSurface::PaintChanges(const ui::DrawList& before, const ui::DrawList& after) {
+    Impl& impl = *impl_;
+    const QRect whole(QPoint(0, 0), impl.image.size());
+    const std::optional<QRect> changed = ChangedArea(before, after, ScreenPlacement::Fit(impl.image.size()));
+    PaintInto(impl.image, after, impl.pictures, nullptr, changed ? changed->intersected(whole) : whole);
+}
+
 bool OffscreenSurface::SavePng(const std::string& path) const {
     return impl_->image.save(QString::fromStdString(path), "PNG");
 }

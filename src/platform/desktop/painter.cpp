@@ -278,6 +278,18 @@ std::optional<QRect> ChangedArea(const ui::DrawList& before, const ui::DrawList&
     return changed.toAlignedRect();
 }
 
+void PaintInto(QImage& image, const ui::DrawList& list, QtPictures& pictures, TargetSource* targets,
+               const QRect& area) {
+    PaintInOneTask([&] {
+        const QSizeF logical = image.deviceIndependentSize();
+        QPainter painter(&image);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillRect(area, Qt::black);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        Paint(painter, list, ScreenPlacement::Fit(logical), pictures, targets, area);
+    });
+}
+
 void PaintInOneTask(const std::function<void()>& paint) {
     QThreadPool* pool = QThreadPool::globalInstance();
     if (pool->contains(QThread::currentThread())) {

@@ -39,6 +39,12 @@ void Paint(QPainter& painter, const ui::DrawList& list, const ScreenPlacement& p
 std::optional<QRect> ChangedArea(const ui::DrawList& before, const ui::DrawList& after,
                                  const ScreenPlacement& placement);
 
+// Paints the list into an image (its device pixel ratio set) that holds the screen as it was:
+// black bars around the letterboxed screen, and only the pixels inside area change. One task of the
+// pool does it, see below.
+void PaintInto(QImage& image, const ui::DrawList& list, QtPictures& pictures, TargetSource* targets,
+               const QRect& area);
+
 // Runs a paint on one thread of Qt's global pool and waits for it. Painted from any other thread,
 // Qt splits each large fill and blend across that pool, which costs two to three times the CPU
 // in hand-overs for no gain in a frame this size.

@@ -53,13 +53,7 @@ void Window::RenderBuffer(const QRect& area) {
         buffer_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
     }
     buffer_.setDevicePixelRatio(ratio);
-    PaintInOneTask([this, &area] {
-        QPainter painter(&buffer_);
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.fillRect(area, Qt::black);
-        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        Paint(painter, list_, ScreenPlacement::Fit(size()), pictures_, targets_, area);
-    });
+    PaintInto(buffer_, list_, pictures_, targets_, area);
 }
 
 void Window::paintEvent(QPaintEvent* event) {
