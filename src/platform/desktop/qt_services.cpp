@@ -13,7 +13,6 @@
 #include <QSvgRenderer>
 #include <QTimeZone>
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <map>
 
@@ -225,7 +224,7 @@ const QImage* QtPictures::TextImage(const std::string& text, int pixelSize, bool
 struct QtPictures::Entry {
     QImage image;
     std::unique_ptr<QSvgRenderer> svg;
-    std::array<QImage, 2> rendered;  // the SVG at the two sizes asked last, the newer first
+    QImage rendered;  // the SVG at the last size asked
 };
 
 QtPictures::QtPictures() = default;
@@ -291,21 +290,13 @@ const QImage* QtPictures::Raster(std::uint64_t id, int width, int height, bool n
     }
     width = std::max(1, width);
     height = std::max(1, height);
-    for (QImage& kept : entry.rendered) {
-        if (kept.width() == width && kept.height() == height) {
-            return &kept;
-        }
+    QImage& image = entry.rendered;
+    if (image.width() == width && image.height() == height) {
+        return &image;
     }
-    if (nearEnough) {
-        for (QImage& kept : entry.rendered) {
-            if (Near(kept, width, height)) {
-                return &kept;
-            }
-        }
+    if (nearEnough && Near(image, width, height)) {
+        return &image;
     }
-    // A picture shown at two sizes (an icon in a list and in a dialog) keeps both.
-    std::swap(entry.rendered[0], entry.rendered[1]);
-    QImage& image = entry.rendered[0];
     image = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
