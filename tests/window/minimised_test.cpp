@@ -1,5 +1,5 @@
-// Minimised, Lark draws nothing and runs a frame only now and then, yet a ring that arrives from
-// another thread still reaches the application while the window stays minimised.
+// Minimised, Lark draws nothing and runs a frame only now and then, yet waits keep time and a ring
+// that arrives from another thread still reaches the application while the window stays minimised.
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
@@ -86,7 +86,8 @@ TEST(MinimisedWindow, RunsSeldomAndStillRings) {
     ASSERT_TRUE(seen.minimised) << "the platform did not minimise the window";
     EXPECT_TRUE(seen.rangWhileMinimised);
     // Frames come late on a loaded machine, never early: a minimised frame follows the one before
-    // by most of a second, not by a frame of the moving screen.
+    // by most of a second, not by a frame of the moving screen, and scaled time (what a routine's
+    // wait counts) moves on by all of it.
     constexpr double kMinimisedFrameAtLeast = 0.5;
     EXPECT_GE(seen.shortestMinimisedFrame, kMinimisedFrameAtLeast);
     std::filesystem::remove_all(folder);
