@@ -3,6 +3,7 @@
 #include "alarm_screen_fixture.h"
 #include "content/content_settings.h"
 #include "content/items/item_catalog.h"
+#include "content/s3.h"
 #include "platform/assets/bundle_archive.h"
 
 namespace lark::alarms::testing {
@@ -161,6 +162,7 @@ TEST_F(VoiceSlots, ChoosingTheFourthLineOfASetFillsTheSlotAndLeavesTheEditorOnTh
 }
 
 TEST_F(VoiceSlots, ALineWhoseVoicesAreNotOnTheDeviceStartsTheDownloadAndChoosesNothing) {
+    device.web.Serve(content::S3::DUMMY(), {200, "ok", {}});
     OpenWithCatalogue(false);
     TapAdd();
     Tap(std::string(kEditor) + "/Area/Content/Slot2");
@@ -168,8 +170,11 @@ TEST_F(VoiceSlots, ALineWhoseVoicesAreNotOnTheDeviceStartsTheDownloadAndChoosesN
     Tap(std::string(kLines) + "/Line-2");
     EXPECT_TRUE(Selection().IsOpen());
     EXPECT_EQ(Editor().keyValueSlots[1], (VoiceSlot{kBasic, 1}));
-    ASSERT_FALSE(BackKeys().empty());
-    EXPECT_EQ(BackKeys().front(), "lark::content::ContentDialog.OnBackKey") << "the download flow asks first";
+    // The download flow reaches the server before it asks.
+    ASSERT_TRUE(app->RunUntil(
+        [&] { return !BackKeys().empty() && BackKeys().front() == "lark::content::ContentDialog.OnBackKey"; },
+        10))
+        << "the download flow asks first";
     app->Back();
     app->RunFor(1);
     // Back from the lines shows the sets again; back again closes the panel.

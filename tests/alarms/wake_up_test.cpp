@@ -45,6 +45,34 @@ TEST_F(WakeUp, AWakeUpForAMissingAlarmHandsOverNoAlarm) {
     EXPECT_TRUE(app->Logged("Failed to load alarm with ID : 3"));
 }
 
+TEST_F(WakeUp, ASnoozeAcrossAClockChangeRingsAfterItsMinutes) {
+    // New York: the clocks go back at 02:00 summer time on 2027-11-07 and forward at 02:00 on
+    // 2027-03-14. Each snooze is taken at 01:58 on the clock, for five minutes.
+    RuleTimeZone newYork = RuleTimeZone::Named("NewYork");
+    device.timeZoneOverride = &newYork;
+    app.reset();
+    StartApp();
+    struct Case {
+        const char* nowUtc;
+        const char* storedLocal;
+    };
+    for (const Case c : {Case{"2027-11-07 05:58:00", "2027-11-07 01:03:00"},
+                         Case{"2027-03-14 06:58:00", "2027-03-14 03:03:00"}}) {
+        SCOPED_TRACE(c.nowUtc);
+        device.clock.SetNow(ParseDateTime(c.nowUtc).AsUtcInstant());
+        AlarmInstance alarm = Alarm(0, 1, 50);
+        ASSERT_TRUE(Store::Save(alarm));
+        AlarmJikanManager::SetAlarmInstance(AlarmInstance::CopyOf(alarm));
+        AlarmJikanManager::Snooze();
+
+        const AlarmInstance stored = *Store::Load(0);
+        EXPECT_TRUE(stored.isSnoozing);
+        EXPECT_EQ(stored.SnoozeDate().ToString(), c.storedLocal);
+        EXPECT_EQ(scheduler.RingOf(0),
+                  std::chrono::floor<std::chrono::seconds>(device.clock.Now()) + std::chrono::minutes(5));
+    }
+}
+
 TEST_F(WakeUp, AMessageThatIsNoWakeUpIsLoggedAndIgnored) {
     Send("not json");
     app->Frames(3);

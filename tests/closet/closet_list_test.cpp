@@ -1,10 +1,14 @@
 // The closet's list and tabs: what each tab shows, in catalogue order, and the list's height.
 #include <gmock/gmock.h>
 
+#include <memory>
+#include <vector>
+
 #include "closet/closet/selection.h"
 #include "closet_fixture.h"
 #include "foundation/navigation/back_button.h"
 #include "foundation/navigation/stack_scene_manager.h"
+#include "platform/scene/runtime.h"
 
 namespace lark::closet::testing {
 namespace {
@@ -46,6 +50,21 @@ TEST_F(ClosetTest, EachTabShowsItsOwnItemsInCatalogueOrder) {
 
 namespace lark::closet::testing {
 namespace {
+
+TEST_F(ClosetTest, ATappedTileOpensItsItemOnTheMainThread) {
+    Boot();
+    OpenCloset();
+    // The connection check answers on a worker; everything the tile then does touches the screen.
+    Runtime* runtime = &Engine();
+    auto onMain = std::make_shared<std::vector<bool>>();
+    wardrobe::Selection::onSelectionChanged = [runtime, onMain](wardrobe::Selection::ItemClosetWhereAmI) {
+        onMain->push_back(runtime->IsMainThread());
+    };
+    TapAndSettle("Canvas/Base/List/Content/Tile_c001_f_costume.Robe", 3);
+    ASSERT_TRUE(Shown("Canvas/ChangeCostume/Yes")) << Log();
+    EXPECT_THAT(*onMain, ::testing::Each(true));
+    EXPECT_FALSE(onMain->empty());
+}
 
 TEST_F(ClosetTest, AnswersThatArriveAfterTheClosetHasGoneDoNothing) {
     Boot();

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "closet/closet/change_costume.h"
+#include "closet/closet/previews.h"
 #include "closet/closet/selection.h"
 #include "closet_fixture.h"
 #include "content/characters/character_switch.h"
@@ -92,10 +93,19 @@ protected:
         item["characterID"] = "c002";
         item["iconName"] = "c002_bg_night_icon";
         list["itemMasters"].push_back(item);
+        // A shared background that the catalogue files under the second character: its picture
+        // lies in the shared folder, where its bundle name places it.
+        Json shared = list["itemMasters"][1];
+        shared["itemID"] = "all_bg.dusk";
+        shared["characterID"] = "c002";
+        shared["iconName"] = "all_bg_dusk_icon";
+        list["itemMasters"].insert(list["itemMasters"].begin() + 1, shared);
         std::ofstream(tree / catalogue) << list.dump();
         const fs::path pictures = tree / "ImageContents/ItemImages";
         fs::create_symlink(kPacked / "server/ImageContents/ItemImages/Shared/all_bg_city.jpg",
                            pictures / "c002/c002_bg_night.jpg");
+        fs::create_symlink(kPacked / "server/ImageContents/ItemImages/Shared/all_bg_city.jpg",
+                           pictures / "Shared/all_bg_dusk.jpg");
         Boot(tree);
     }
     static std::string ReadFile(const fs::path& path) {
@@ -134,6 +144,15 @@ TEST_F(OtherBackgroundTest, TheInputBlockLiftsWhenTheCharacterChangeIsGivenUp) {
     EXPECT_TRUE(Shown("Canvas/Base"));
     EXPECT_TRUE(content::neighbour::CurrentHaikeiInfo("c001").isFailed());
     EXPECT_TRUE(content::neighbour::CurrentHaikeiInfo("c002").isFailed());
+}
+
+TEST_F(OtherBackgroundTest, APictureIsLookedForWhereItsBundleNamePlacesIt) {
+    OpenCloset();
+    TapAndSettle("Canvas/Base/Tabs/Buttons/Tab_other");
+    TapAndSettle("Canvas/Base/List/Content/Tile_all_bg.dusk", 3);
+    ASSERT_TRUE(Shown("Canvas/HaikeiChange/Frame/Preview")) << Log();
+    EXPECT_NE(Closet().haikeiChangeConfirmation->haikeiInfo.url.value_or("").find("/Shared/all_bg_dusk.jpg"),
+              std::string::npos);
 }
 
 }  // namespace

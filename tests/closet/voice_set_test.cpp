@@ -129,5 +129,23 @@ TEST_F(ClosetTest, TheMonthlySetListsItsCategoriesAndOpensAHeader) {
     EXPECT_TRUE(monthly->contentHeaderList.empty());
 }
 
+TEST_F(ClosetTest, MonthlyVoicesWhoseSizeCannotBeLearntOfferRetryNotANothingDownload) {
+    const std::string bundle =
+        "AssetBundles/Android/" LARK_VERSION "/c001/VoiceData/c001_id3_getsugaku_monthly";
+    Boot(LinkedServer({bundle}));
+    OpenCloset();
+    TapAndSettle("Canvas/Base/List/Content/Tile_c001_id3_getsugaku.monthly", 3);
+    auto* failed = content::DownloadFailed::instance();
+    ASSERT_TRUE(failed && failed->IsOpen()) << Log();
+    auto* question = content::DownloadDialog::instance();
+    EXPECT_FALSE(question && question->IsOpen()) << "no offer of a download of 0.00 MB";
+    // The bundle is back: Retry learns the size and offers the download.
+    fs::create_symlink(kPacked / "server" / bundle, server / bundle);
+    failed->OnClick_Retry();
+    app->RunFor(3);
+    question = content::DownloadDialog::instance();
+    ASSERT_TRUE(question && question->IsOpen()) << Log();
+}
+
 }  // namespace
 }  // namespace lark::closet::testing

@@ -34,7 +34,10 @@ Shot() {
 Tap() { xdotool mousemove "$1" "$2" click 1; sleep "${3:-1.5}"; }
 
 # The colour "R G B" of one pixel of the display.
-Pixel() { xwd -root -silent | xwdtopnm 2>/dev/null | pnmcut -left "$1" -top "$2" -width 1 -height 1 | pnmnoraw | tail -1; }
+Pixel() {
+    xwd -root -silent | xwdtopnm 2>/dev/null | pnmcut -left "$1" -top "$2" -width 1 -height 1 |
+        pnmdepth 255 | pnmnoraw | tail -1
+}
 
 # True when the home screen's pink talk and menu buttons are drawn.
 IsPink() { local r g b; read -r r g b <<< "$(Pixel "$1" "$2")"; [ "${r:-0}" -ge 230 ] && [ "${g:-255}" -le 90 ] && [ "${b:-0}" -ge 95 ] && [ "${b:-255}" -le 130 ]; }

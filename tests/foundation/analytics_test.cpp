@@ -74,6 +74,16 @@ TEST_F(Analytics, LongTextsAreSentInPartsOfAHundredCharacters) {
     talk.Send();
     EXPECT_EQ(Param(0, "UtteranceContentNum1"), "おはよう");
     EXPECT_EQ(Param(0, "EventID").substr(14), device.analytics.deviceId);
+    std::vector<std::string> names;
+    for (const auto& parameter : device.analytics.events.at(0).parameters) {
+        names.push_back(parameter.first);
+    }
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"EventID", "Time", "UserID", "CharacterID", "UtteranceContentNum1",
+                                        "UtteranceContentNum2", "UtteranceContentNum3", "ResponseContentNum1",
+                                        "ResponseContentNum2", "ResponseContentNum3", "ResponseID",
+                                        "Integrity", "MatchFlag"}))
+        << "the parameters in the order of their names";
 
     FirebaseData_HomeCharacterTapData tap;
     std::string line;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/commands/app_interface.h"
+#include "foundation/navigation/back_button.h"
 #include "foundation/navigation/stack_scene_manager.h"
 #include "foundation_fixture.h"
 
@@ -67,6 +68,25 @@ TEST_F(Commands, AnItemListOpensTheClosetOnEitherItem) {
     router.InAppEvent("[Item:]");
     app->RunUntilScene("Closet", 5);
     EXPECT_EQ(StackSceneManager::Entries(), std::vector<std::string>{"HomeScene"});
+}
+
+TEST_F(Commands, HomeClearsTheBackKeyAndReloadsTheScreenAndNoMenuMeansNoCommand) {
+    AppInterface& router = AppInterface::Instance();
+    SceneObject& before = app->Engine().CreateObject("Marker");
+    Ref<SceneObject> marker(&before);
+    BackButton::Instance().Push(Inline<>([] {}));
+    EXPECT_TRUE(router.InAppEvent("[Home:]"));
+    app->Frame();
+    EXPECT_EQ(BackButton::Instance().Count(), 0u);
+    EXPECT_EQ(app->Engine().ActiveScene().Name(), "HomeScene");
+    EXPECT_FALSE(marker) << "the screen was loaded again";
+
+    AppInterface::Screens noMenu;
+    noMenu.hasHomeMenu = [] { return false; };
+    noMenu.openFromMenu = [this](AppTag tag) { opened.push_back(static_cast<int>(tag)); };
+    AppInterface::SetScreens(noMenu);
+    EXPECT_TRUE(router.InAppEvent("[Timer:]")) << "still a command";
+    EXPECT_TRUE(opened.empty()) << "but nothing opens without the home menu";
 }
 
 TEST_F(Commands, TheBackEventFollowsWhereTheCommandCameFrom) {

@@ -66,6 +66,12 @@ TEST_F(Message, AnUnreadableLegacyRecordShowsTheNotice) {
     device.preferences.SetString("CharacterData.3", R"({"ID":3,"isDownloaded":true})");
     EXPECT_FALSE(SaveData::UserSettings::LoadCharacterData());
     EXPECT_NE(messenger->errorBodyTXT->text.find("with 3 ID"), std::string::npos);
+    // The second notice took the first one's place: one close button, and one press ends it.
+    ASSERT_EQ(messenger->buttons.size(), 1u);
+    app->RunFor(1);
+    app->Tap("Messenger/MessengerCanvas/Button");
+    app->RunFor(1);
+    EXPECT_FALSE(messenger->canvas->Object().ActiveSelf());
     SaveData::SetCurrentCharacterIdSource({});
 }
 

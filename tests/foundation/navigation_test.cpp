@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "foundation/dialogs/error_message.h"
 #include "foundation/navigation/back_button.h"
 #include "foundation/navigation/scene_loader.h"
 #include "foundation/navigation/stack_scene_manager.h"
@@ -94,6 +95,31 @@ TEST_F(Navigation, TheBackKeyRunsTheTopHandlerWithAPauseBetweenPresses) {
     Back();  // an empty stack: nothing at all
 }
 
+TEST_F(Navigation, TheBackKeyUnwindsADialogOverAPanelOnePressAtATime) {
+    BackButton& stack = BackButton::Instance();
+    Panel& panel = ThePanel();
+    SceneObject& object = app->Engine().CreateObject("Dialog");
+    auto& dialog = object.AddComponent<ErrorMessage>();
+    object.SetActive(false);
+    app->RunFor(0.5);
+
+    stack.Push(LARK_METHOD(&panel, Panel, OnClickClose));
+    dialog.Open();
+    ASSERT_TRUE(dialog.IsOpen());
+    stack.isBlockingBackButton = true;
+    Back();
+    EXPECT_TRUE(dialog.IsOpen()) << "a blocked key closes nothing";
+    stack.isBlockingBackButton = false;
+
+    Back();
+    EXPECT_FALSE(dialog.IsOpen()) << "the dialog on top goes first";
+    EXPECT_TRUE(closed.empty());
+    app->RunFor(0.4);
+    Back();
+    EXPECT_EQ(closed, std::vector<std::string>{"Panel"});
+    EXPECT_EQ(stack.Count(), 0u);
+}
+
 TEST_F(Navigation, AHandlerWhoseObjectWasReplacedReachesTheLiveOne) {
     BackButton::Instance().Push(LARK_METHOD(&ThePanel(), Panel, OnClickClose));
     app->Engine().LoadScene("Alarm");
@@ -155,6 +181,9 @@ TEST_F(Navigation, PercentageAndTimeLeft) {
         EXPECT_EQ(loader.estimateTime->text, c.left);
         EXPECT_FLOAT_EQ(loader.fillBar->fillAmount, c.now);
     }
+    loader.LoadScene("Alarm");
+    EXPECT_EQ(loader.estimateTime->text, "") << "no estimate left over from the last load";
+    app->RunUntilScene("Alarm", 5);
 }
 
 TEST_F(Navigation, TheHistoryHasTheHomeScreenAsItsFloor) {

@@ -17,6 +17,10 @@ void BuildPicker(Scene& scene) {
         build::Place(canvas, "Minutes", {0.5f, 0.5f}, {}, {200, 300}).AddComponent<NumberScroller>();
     picker.minValue = 0;
     picker.maxValue = 59;
+    // A second column that stands still, as the hours do beside the minutes.
+    build::Place(canvas, "Hours", {0.5f, 0.5f}, {-300, 0}, {200, 300})
+        .AddComponent<NumberScroller>()
+        .maxValue = 23;
     auto& sound = scene.CreateObject("Sound").AddComponent<SoundController>();
     auto click = std::make_shared<device::AudioClip>();
     click->name = "click";
@@ -40,7 +44,7 @@ protected:
         StartApp({{"Picker", BuildPicker}});
         app->Engine().LoadScene("Picker");
         app->Frame();
-        picker = app->Engine().FindObjectOfType<NumberScroller>();
+        picker = app->Find("Canvas/Minutes")->GetComponent<NumberScroller>();
         picker->onValueChanged = [this] { ++changes; };
     }
     int Clicks() { return device.audio.PlayCount(SoundController::instance()->seAudioSource1()); }
@@ -92,6 +96,9 @@ TEST_F(Picker, AFlingIsCappedStepsOneNumberPerFrameAndStillSnaps) {
         EXPECT_LE(changes - before, 1) << "at most one number per frame";
         before = changes;
         EXPECT_LE(picker->velocity(), 2 * 1920.0f + 1);
+        if (picker->velocity() > 0) {
+            EXPECT_EQ(app->Engine().TargetFrameRate(), 60) << "raised while it moves, beside a still column";
+        }
     }
     app->RunFor(4);
     EXPECT_FALSE(picker->isMoving());
@@ -99,6 +106,25 @@ TEST_F(Picker, AFlingIsCappedStepsOneNumberPerFrameAndStillSnaps) {
     const float y = picker->content().anchoredPosition.y;
     EXPECT_NEAR(std::remainder(y, 100.0f), 0.0f, 0.01f);
     EXPECT_EQ(Shown(*picker)[4], fmt::format("{:02}", picker->value()));
+
+    // Closed while it coasts: the rate goes back all the same.
+    app->Drag(centre, centre + Vec2{0, 700}, 3);
+    ASSERT_EQ(app->Engine().TargetFrameRate(), 60);
+    picker->Object().SetActive(false);
+    EXPECT_EQ(app->Engine().TargetFrameRate(), 30);
+}
+
+TEST_F(Picker, AFingerThatStopsBeforeLettingGoDoesNotFling) {
+    const Vec2 centre = app->CentreOf("Canvas/Minutes");
+    app->Press(centre);
+    for (int k = 1; k <= 3; ++k) {
+        app->Move(centre + Vec2{0, 350.0f * static_cast<float>(k) / 3});
+    }
+    app->RunFor(0.5);
+    app->Release(centre + Vec2{0, 350});
+    app->RunFor(3);
+    EXPECT_EQ(picker->value(), 3) << "the number under the finger when it let go";
+    EXPECT_FALSE(picker->isMoving());
 }
 
 TEST_F(Picker, TheWheelStepsAndSnaps) {

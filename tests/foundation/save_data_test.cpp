@@ -82,6 +82,18 @@ TEST_F(Persistence, AWorkerWaitingWhenTheApplicationQuitsGetsTheDefault) {
     EXPECT_TRUE(read.IsDone());
 }
 
+TEST(PersistenceWithoutDispatcher, AWorkerReadRunsOnTheWorkerItself) {
+    lark::testing::FakeDevice device;
+    lark::testing::Driver app(device, {{"S", [](Scene&) {}}});
+    app.Start("S");
+    ASSERT_EQ(MainThreadHelper::Instance(), nullptr);
+    device.preferences.SetString("UserSetting-Name", "たろう");
+    auto read = app.Engine().Workers().Run([] { return SaveData::GetStringSetting("UserSetting-Name", ""); });
+    ASSERT_TRUE(app.RunUntil([&] { return read.IsDone(); }, 5));
+    EXPECT_EQ(read.Result(), "たろう") << "read and migrated on the worker, not given up";
+    EXPECT_EQ(device.preferences.GetString("c001UserSetting-Name"), "たろう");
+}
+
 TEST(Dispatch, ActionsRunOnePerFrameInOrderAndAFailingOneStopsNoOther) {
     lark::testing::FakeDevice device;
     lark::testing::Driver app(

@@ -7,6 +7,7 @@
 #include "foundation/save_data/save_data.h"
 #include "foundation/save_data/user_settings.h"
 #include "foundation/startup/startup.h"
+#include "platform/ui/text.h"
 #include "support/driver.h"
 
 namespace lark::foundation {
@@ -47,6 +48,9 @@ protected:
         return app->Engine().ActiveScene().Name();
     }
     int Pref(const std::string& key) { return device.preferences.GetInt(key, -1); }
+    float LogoAlpha(const std::string& name) {
+        return app->Find("Canvas/" + name)->GetComponent<ui::Text>()->colour.a;
+    }
 
     lark::testing::FakeDevice device;
     std::unique_ptr<lark::testing::Driver> app;
@@ -109,12 +113,40 @@ TEST_F(Boot, ALaterLaunchWithoutANameAppliesNoDefaultsAgain) {
 }
 
 TEST_F(Boot, ALaunchByARingingAlarmShowsNoLogoAndOpensNothing) {
-    alarms::LarkAlarmReceiver::alarmReceived = true;  // the wake-up came before the boot started
+    // The wake-up comes before the boot starts, or while the first logo is up.
+    for (bool beforeStart : {true, false}) {
+        alarms::LarkAlarmReceiver::alarmReceived = beforeStart;
+        Launch();
+        if (!beforeStart) {
+            app->RunFor(0.3);
+            EXPECT_GT(LogoAlpha("LogoFarland"), 0) << "the first logo was up";
+            alarms::LarkAlarmReceiver::alarmReceived = true;
+        }
+        app->RunFor(5);
+        EXPECT_EQ(app->Engine().ActiveScene().Name(), "Startup") << beforeStart;
+        EXPECT_FALSE(app->Find("Canvas/LogoFarland")->ActiveSelf()) << beforeStart;
+        EXPECT_EQ(LogoAlpha("LogoLive2D"), 0) << "the phases stop where they are";
+        EXPECT_TRUE(device.activity.keepScreenOn);
+        app.reset();
+    }
+}
+
+TEST_F(Boot, TheApplicationsLogoComesFirstAndTheKitsSecond) {
     Launch();
-    app->RunFor(5);
-    EXPECT_EQ(app->Engine().ActiveScene().Name(), "Startup");
-    EXPECT_FALSE(app->Find("Canvas/LogoFarland")->ActiveSelf());
-    EXPECT_TRUE(device.activity.keepScreenOn);
+    int farlandFrame = -1;
+    int kitFrame = -1;
+    for (int frame = 0; frame < 200 && kitFrame < 0; ++frame) {
+        app->Frame();
+        if (farlandFrame < 0 && LogoAlpha("LogoFarland") > 0) {
+            farlandFrame = frame;
+        }
+        if (LogoAlpha("LogoLive2D") > 0) {
+            kitFrame = frame;
+            EXPECT_EQ(LogoAlpha("LogoFarland"), 0) << "one logo at a time";
+        }
+    }
+    ASSERT_GE(farlandFrame, 0);
+    EXPECT_LT(farlandFrame, kitFrame);
 }
 
 TEST_F(Boot, TheBootWaitsForTheCharactersContent) {

@@ -1,8 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <span>
+
+#include "foundation/debug/debug.h"
 #include "foundation/utilities/scene_extensions.h"
+#include "foundation/utilities/screen_shot.h"
 #include "foundation/utilities/small_utilities.h"
 #include "foundation_fixture.h"
+#include "platform/assets/picture.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/graphic.h"
 
 namespace lark::foundation {
 namespace {
@@ -69,6 +80,62 @@ TEST_F(Utilities, PagesTabsAndCachedReferences) {
     EXPECT_TRUE(overlay.initialised);
     EXPECT_EQ(overlay.Object().Name(), "Overlay");
     EXPECT_EQ(overlay.Object().GetComponent<ui::Canvas>()->sortingOrder, 99);
+}
+
+TEST_F(Utilities, AScreenShotIsNamedByTheLocalTimeAndWrittenUnderTheDataFolder) {
+    namespace fs = std::filesystem;
+    const fs::path data = fs::temp_directory_path() / ("lark-shots-" + std::to_string(::getpid()));
+    fs::remove_all(data);
+    device.system.dataFolder = data.string();
+    // 3 March, 04:05:06 in Tokyo.
+    device.clock.SetNow(device.timeZone.FromLocal(DateTime{2026, 3, 3, 4, 5, 6}));
+    StartApp();
+    ui::EventSystem::Of(app->Engine()).SetCapturer([](const ui::DrawList&, const std::string& path) {
+        return static_cast<bool>(std::ofstream(path) << "png");
+    });
+    auto& shot = app->Engine().CreateObject("ScreenShot").AddComponent<ScreenShot>();
+    app->Frame();
+
+    Debug::ClearKeptLog();
+    app->PressCharacterKey('p');
+    app->Frame();
+    EXPECT_TRUE(fs::exists(data / "ScreenShots" / "0303040506img.png"));
+    const auto log = Debug::KeptLog();
+    EXPECT_NE(std::find(log.begin(), log.end(), "Title: 0303040506img.png"), log.end());
+    EXPECT_NE(std::find(log.begin(), log.end(), "CreateFolder: " + data.string() + "/ScreenShots/"),
+              log.end());
+
+    shot._timeStampStyle = ScreenShot::TIME_STAMP::YYYYMMDDHHMMSS;
+    app->PressCharacterKey('q');
+    app->Frame();
+    app->Tap("ScreenShot/ShotCanvas/Shot");
+    app->Frame();
+    EXPECT_TRUE(fs::exists(data / "ScreenShots" / "20260303040506img.png")) << "the button captures too";
+    app->PressCharacterKey('q');
+    app->Frame();
+    EXPECT_FALSE(app->Find("ScreenShot/ShotCanvas")->ActiveSelf());
+    fs::remove_all(data);
+}
+
+TEST_F(Utilities, APlaceholderHidesOnlyWhenAnotherPictureArrives) {
+    StartApp();
+    auto picture = [&](const std::string& name) {
+        const std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="4" height="4"/>)";
+        return std::make_shared<Picture>(name, device.pictures, std::as_bytes(std::span(svg)));
+    };
+    auto& target = app->Engine().CreateObject("Target").AddComponent<ui::RawImage>();
+    SceneObject& holder = app->Engine().CreateObject("Placeholder");
+    auto& placeholder = holder.AddComponent<ui::RawImage>();
+    auto& checker = holder.AddComponent<TargetImageChecker>();
+    checker.TargetRawImage = Ref<ui::RawImage>(&target);
+    app->Frame();
+    app->RunFor(0.5);
+    EXPECT_TRUE(placeholder.Enabled()) << "still nothing to show";
+
+    auto first = picture("first");
+    target.picture = Ref<Picture>(first.get());
+    app->Frame();
+    EXPECT_FALSE(placeholder.Enabled());
 }
 
 }  // namespace

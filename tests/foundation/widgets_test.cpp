@@ -97,6 +97,30 @@ TEST_F(Widgets, OnlyOneButtonReactsPerGestureAndDraggingOffServesNothing) {
     EXPECT_EQ(clicks.size(), 1u);
 }
 
+TEST_F(Widgets, AButtonSwitchedOffByItsScreenServesNoClick) {
+    auto* a = app->Find("Canvas/A")->GetComponent<LarkButton>();
+    const Vec2 centre = app->CentreOf("Canvas/A");
+    auto press = [&] {
+        app->Press(centre);
+        app->Release(centre);
+        app->Frame();
+    };
+    a->SetInteractable(false);
+    press();
+    EXPECT_TRUE(clicks.empty());
+
+    // Switched off while held: the release serves nothing, and the next gesture starts afresh.
+    a->SetInteractable(true);
+    app->Press(centre);
+    a->SetInteractable(false);
+    app->Release(centre);
+    app->Frame();
+    EXPECT_TRUE(clicks.empty());
+    a->SetInteractable(true);
+    press();
+    EXPECT_EQ(clicks, std::vector<std::string>{"A"});
+}
+
 TEST_F(Widgets, TheBlockerSwallowsEveryTouchWhileSet) {
     RaycastBlocker& blocker = RaycastBlocker::Instance();
     EXPECT_EQ(&RaycastBlocker::Instance(), &blocker);
@@ -192,6 +216,18 @@ TEST_F(Widgets, TheSwitchOfSoundIsStoredAndReadAtStart) {
     EXPECT_EQ(device.audio.ListenerVolume(), 0.0f);
     SoundController::Unmute();
     EXPECT_EQ(device.audio.ListenerVolume(), 1.0f);
+
+    // The next start reads the stored switch at once but leaves the listener to the screens.
+    SoundController::Mute();
+    app->Frame();
+    device.audio.SetListenerVolume(1.0f);
+    app.reset();
+    StartApp({{"Panel", BuildPanel}});
+    EXPECT_FALSE(SoundController::isMuted()) << "a new run starts from the default";
+    app->Engine().LoadScene("Panel");
+    app->Frames(2);
+    EXPECT_TRUE(SoundController::isMuted());
+    EXPECT_EQ(device.audio.ListenerVolume(), 1.0f);
 }
 
 TEST_F(Widgets, TheMusicSinksWhileTheCharacterSpeaksOnTheRingingScreen) {
@@ -228,6 +264,11 @@ TEST_F(Widgets, StreamVolumesAreKeptAndFailuresGiveDefaults) {
     EXPECT_FALSE(VolumeManager::isPhysicalVolumeButtonAlarmStream());
     VolumeManager::SaveCurrentVolume(StreamType::STREAM_MUSIC);
     EXPECT_EQ(device.preferences.GetInt("VOLUME_DATA_STREAM_MUSIC"), -1);
+    // The unknown volume kept while the device failed is no fraction to set once it answers again.
+    device.streamVolume.failing = false;
+    EXPECT_EQ(VolumeManager::LoadCurrentVolumeFloat(StreamType::STREAM_MUSIC), 0.0f);
+    device.preferences.SetInt("VOLUME_DATA_STREAM_MUSIC", 40);
+    EXPECT_EQ(VolumeManager::LoadCurrentVolumeFloat(StreamType::STREAM_MUSIC), 1.0f);
 }
 
 // Two dialogs and a loading notice over an empty screen.
@@ -292,6 +333,10 @@ TEST_F(Widgets, TheSpinnerStopsHiddenAndRestartsAtZero) {
     EXPECT_FALSE(object.Find("Red")->ActiveSelf());
     indicator.RunAnimationRed();
     EXPECT_EQ(indicator.SpinnerAngle(), 0);
+    // Started again while it turns (two screens waiting at once): still half a turn per second.
+    indicator.RunAnimationRed();
+    app->RunFor(0.5);
+    EXPECT_NEAR(indicator.SpinnerAngle(), -90, 10);
 }
 
 }  // namespace

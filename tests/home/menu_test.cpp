@@ -54,6 +54,15 @@ TEST_F(Menu, OpensFromItsButtonAndClosesByCloseShadeOrBackKey) {
     }
 }
 
+TEST_F(Menu, CoversEveryHomeControlWhileOpen) {
+    OpenMenu();
+    // A touch on the microphone button beneath the menu reaches the shade, which closes the menu.
+    app->TapAt(app->CentreOf("Canvas/TalkEngine/MicButton"));
+    app->Frames(2);
+    EXPECT_FALSE(Shown(kMenu));
+    EXPECT_FALSE(TalkManager2::micOn.Get()) << "no exchange starts under the menu";
+}
+
 TEST_F(Menu, StaysClosedWhileTheMicrophoneIsOn) {
     TalkManager2::micOn = true;
     OpenMenu();

@@ -61,8 +61,18 @@ TEST_F(Developer, EveryOverlayOpensFromItsToggleAndALaterMenuKeepsTheirState) {
     for (const Template& overlay : developer::OverlayTemplates()) {
         names.push_back(DebuggerController::OverlayName(overlay.name));
     }
+    app->Frames(1);
+    auto rectOf = [&](const std::string& path) {
+        return ui::RectOf(*app->Find("DebuggerController/Menu" + path)).ScreenRect();
+    };
+    const Rect menu = rectOf("");
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
+        // The whole toggle, label and box, lies in the menu and clear of its buttons.
+        const Rect toggle = rectOf("/Toggles/" + name);
+        EXPECT_EQ(Intersection(toggle, menu), toggle);
+        EXPECT_TRUE(Intersection(toggle, rectOf("/DebugButton")).Empty());
+        EXPECT_TRUE(Intersection(toggle, rectOf("/Close")).Empty());
         ASSERT_NE(Overlay(name), nullptr);
         EXPECT_FALSE(Overlay(name)->ActiveSelf());
         app->Tap("DebuggerController/Menu/Toggles/" + name);

@@ -15,8 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kCharacters =
-    fs::path(__FILE__).parent_path().parent_path().parent_path() / "assets" / "characters";
+const fs::path kCharacters = fs::path(LARK_SOURCE_DIR) / "assets" / "characters";
 
 std::string Read(const fs::path& path) {
     std::ifstream in(path);

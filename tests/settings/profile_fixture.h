@@ -1,7 +1,7 @@
 #pragma once
 // The profile panel and the language screen on the fake device: a stand-in home screen with the
-// panel, the user dictionary and the lock screen, the shipped list of words a name may not hold,
-// and Tokyo's clock on 2026-12-28.
+// panel, the user dictionary, a speech engine and the lock screen, the shipped list of words a
+// name may not hold, and Tokyo's clock on 2026-12-28.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -24,6 +24,7 @@
 #include "settings/settings_entry.h"
 #include "support/driver.h"
 #include "support/fake_keyguard.h"
+#include "support/fake_speech_engine.h"
 #include "support/fake_user_dictionary.h"
 
 namespace lark::settings::testing {
@@ -44,6 +45,9 @@ protected:
         fs::create_directories(folder / "resources" / "NGWords");
         std::ofstream(folder / "resources" / "NGWords" / "names.csv") << kNGWords;
         device.userDictionary = &dictionary;
+        // The test playback is answered, so that no line waits for its clip past the test.
+        engine = std::make_unique<lark::testing::FakeSpeechEngine>(device.messages, folder / "speech");
+        device.speechEngine = engine.get();
         device.keyguard = &keyguard;
         foundation::SaveData::SetCurrentCharacterIdSource([this] { return characterId; });
         // 2026-12-28 12:00 in Tokyo.
@@ -128,6 +132,7 @@ protected:
     lark::testing::FakeDevice device;
     lark::testing::FakeUserDictionary dictionary;
     lark::testing::FakeKeyguard keyguard;
+    std::unique_ptr<lark::testing::FakeSpeechEngine> engine;
     std::unique_ptr<lark::testing::Driver> app;
 };
 

@@ -39,6 +39,7 @@ TEST_F(ProfileTest, ConfirmingShowsOneDialogPerInvalidNameAndStoresNothing) {
 TEST_F(ProfileTest, ConfirmingAHiraganaNameStoresItsAccentAndTeachesTheSpeechEngine) {
     Start();
     Profile::SetUserName("もと");
+    Profile::SetSuffixKey("Kun");
     Profile::SetLoginCount(1);
     OpenPanel();
     EnterName("はるか");
@@ -47,6 +48,8 @@ TEST_F(ProfileTest, ConfirmingAHiraganaNameStoresItsAccentAndTeachesTheSpeechEng
     Tap(P("AccentMenu/Panel/Panel/Row1/Tile1"));
     Tap(P("AccentMenu/Panel/Panel/Decide"));
     EXPECT_FALSE(Shown(P("AccentMenu/Panel")));
+    // The picker registers the name with the honorific shown.
+    EXPECT_EQ(dictionary.stored.at("はるかくん"), "はる＾かくん");
     Tap(P("OK"));
 
     EXPECT_FALSE(Shown(kPanel));
@@ -122,6 +125,15 @@ TEST_F(ProfileTest, TheTestPlaybackReadsTheNameWithTheChosenAccentAndHonorific) 
     Profile::SetSuffixKey("Chan");
     Profile::SetAccentIndex(0);
     OpenPanel();
+    // The stored accent is heard before the picker has opened, and a choice cancelled is not.
+    Tap(P("Test"));
+    EXPECT_EQ(dictionary.stored.at("はるかちゃん"), "は＾るかちゃん");
+    Tap(P("Accent"));
+    Tap(P("AccentMenu/Panel/Panel/Row1/Tile2"));
+    Tap(P("AccentMenu/Panel/Panel/Cancel"));
+    dictionary.stored.clear();
+    Tap(P("Test"));
+    EXPECT_EQ(dictionary.stored.at("はるかちゃん"), "は＾るかちゃん");
     // Editing the field and leaving it with the same name keeps the accent chosen for it.
     EnterName("はるか");
     EXPECT_EQ(Panel().AccentIndex, 0);

@@ -18,6 +18,15 @@ std::size_t PictureCommands(lark::testing::Driver& app) {
     return count;
 }
 
+// Plain colour painted over the screen: with no character to show, the screen behind shows through.
+std::size_t PaintedFills(lark::testing::Driver& app) {
+    std::size_t count = 0;
+    for (const auto& command : ui::EventSystem::Of(app.Engine()).LastDrawList().commands) {
+        count += command.kind == ui::DrawCommand::Kind::Fill && command.colour.a > 0 ? 1 : 0;
+    }
+    return count;
+}
+
 TEST_F(PresenterTest, OneModelServesEveryScreenWithAPresenterAndEndsWithoutOne) {
     Start();
     SceneObject* model = Live2DMain::live2dSceneObject();
@@ -48,6 +57,7 @@ TEST_F(PresenterTest, AMissingCostumeShowsNoCharacterAndBreaksNothing) {
     EXPECT_EQ(Live2DMain::live2dSceneObject(), nullptr);
     EXPECT_TRUE(app->Logged("c001_f_costume_missing"));
     EXPECT_EQ(app->CaughtErrors(), 0u);
+    EXPECT_EQ(PaintedFills(*app), 0u) << "the background is not painted over";
     Live2DMain::SetLive2DModelEnabled(false);
     Presenter().SetMouthAudioSource(3);
     EXPECT_EQ(Live2DMain::ResetLive2D(), Vec2{});
@@ -57,6 +67,7 @@ TEST_F(PresenterTest, ABundleWithoutItsTemplateShowsNoCharacter) {
     Start("HomeScene", false);
     EXPECT_EQ(Live2DMain::live2dSceneObject(), nullptr);
     EXPECT_EQ(app->CaughtErrors(), 0u);
+    EXPECT_EQ(PaintedFills(*app), 0u);
 }
 
 TEST_F(PresenterTest, TheFirstSetUpSetsTheZoomOutBoundOncePerInstall) {
@@ -130,6 +141,8 @@ TEST_F(PresenterTest, AChangedCostumeShowsOnlyOnceTheModelWasTornDown) {
     Live2DMain::ResetLive2D();
     EXPECT_EQ(Live2DMain::live2dSceneObject(), nullptr);
     EXPECT_EQ(Live2DMain::renderTexture(), nullptr);
+    app->Frames(1);
+    EXPECT_EQ(PaintedFills(*app), 0u) << "between two costumes the screen behind shows";
     Presenter().Init();
     app->Frames(2);
     ASSERT_NE(Live2DMain::live2dSceneObject(), nullptr);

@@ -8,7 +8,9 @@
 #include "alarms/scheduling/host_to_my_alarm_manager.h"
 #include "alarms/store/alarm_store.h"
 #include "foundation/debug/debug.h"
-#include "foundation/save_data/date_time_json.h"
+#include "platform/device/clock.h"
+#include "platform/device/time_zone.h"
+#include "platform/scene/runtime.h"
 #include "voice/wav/android_media_player.h"
 
 namespace lark::alarms {
@@ -52,7 +54,11 @@ void AlarmJikanManager::Snooze() {
     }
     StopMusic();
     if (alarm && alarm->snoozeTime != 0) {
-        const DateTime moment = foundation::LocalNow().AddSeconds(alarm->snoozeTime * kSecondsPerMinute);
+        // The minutes are counted on the instant, then shown as the local time: across a clock
+        // change a five-minute snooze still rings five minutes later.
+        const auto& device = Runtime::Current().Device();
+        const Instant at = device.clock->Now() + std::chrono::seconds(alarm->snoozeTime * kSecondsPerMinute);
+        const DateTime moment = device.timeZone->ToLocal(at);
         alarm->isSnoozing = true;
         alarm->SetSnoozeDate(moment);
         alarm->wasSnoozed = true;

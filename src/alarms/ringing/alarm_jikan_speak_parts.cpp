@@ -4,11 +4,11 @@
 
 #include <cmath>
 
+#include "alarms/lines/group_line.h"
 #include "content/characters/character_asset.h"
 #include "foundation/debug/debug.h"
 #include "platform/ui/camera.h"
 #include "stage/live2d/live2d_main.h"
-#include "voice/lines/use_description_set.h"
 #include "voice/playback/speak_part_player.h"
 #include "voice/tags/tag_replace.h"
 
@@ -60,16 +60,7 @@ void AlarmJikan_SpeakParts::OnDestroy() {
 void AlarmJikan_SpeakParts::PlayGroup(const std::string& key, std::optional<std::string> caption,
                                       std::function<void()> onCompleted, voice::LineTicket::OnEnded onEnded) {
     textSerifuMessage = std::move(caption);
-    auto set = voice::UseDescriptionSet::GetUseDesc(key);
-    voice::SpeakPartPtr line = set ? set->GetRandomScript() : nullptr;
-    if (!line) {
-        Debug::LogWarning(fmt::format("AlarmJikan_SpeakParts - no line to say | key : {}", key));
-        if (onEnded) {
-            onEnded(voice::LineEnd::Missing);
-        }
-        return;
-    }
-    voice::SpeakPartPlayer::Play(std::move(line), std::move(onCompleted), std::move(onEnded));
+    SayGroupLine("AlarmJikan_SpeakParts", key, std::move(onCompleted), std::move(onEnded));
 }
 
 void AlarmJikan_SpeakParts::PlayBirthday(std::optional<std::string> caption,

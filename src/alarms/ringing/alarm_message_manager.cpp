@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "alarms/lines/group_line.h"
 #include "alarms/ringing/alarm_jikan_manager.h"
 #include "alarms/ringing/alarm_jikan_speak_parts.h"
 #include "content/bundles/asset_bundle_manager.h"
@@ -44,10 +45,6 @@ void Step(const char* what, F&& step) {
     } catch (const std::exception& error) {
         Debug::LogError(fmt::format("AlarmMessageManager - {} failed | reason : {}", what, error.what()));
     }
-}
-
-bool MovesOn(voice::LineEnd end) {
-    return end == voice::LineEnd::Missing || end == voice::LineEnd::Failed || end == voice::LineEnd::Dropped;
 }
 
 }  // namespace
@@ -354,7 +351,7 @@ void AlarmMessageManager::Say(const std::string& key, std::function<void()> next
     // A line that cannot be said moves the flow on as if it had been said, a frame later, so that
     // the flow never runs inside the player's own call.
     auto onEnded = [done, next, self](voice::LineEnd end) {
-        if (*done || !MovesOn(end)) {
+        if (*done || !WasNotSaid(end)) {
             return;
         }
         *done = true;

@@ -1,5 +1,6 @@
 #include "alarms/sleep/oyasumi_mode.h"
 
+#include "alarms/lines/group_line.h"
 #include "alarms/ringing/alarm_jikan_speak_parts.h"
 #include "foundation/debug/debug.h"
 #include "foundation/navigation/stack_scene_manager.h"
@@ -8,7 +9,6 @@
 #include "stage/live2d/live2d_main.h"
 #include "stage/live2d/live2d_tap.h"
 #include "stage/live2d/reveille_live2d_animation.h"
-#include "voice/lines/use_description_set.h"
 #include "voice/playback/speak_part_player.h"
 
 namespace lark::alarms {
@@ -60,22 +60,9 @@ void Oyasumi_SpeakPart::Play(const std::string& key, Ref<ui::Text> caption, std:
                              std::function<void()> onCompleted, std::function<void()> onNotSaid) {
     textSerifuMessage = std::move(caption);
     captionMarks = std::move(marks);
-    auto set = voice::UseDescriptionSet::GetUseDesc(key);
-    voice::SpeakPartPtr line = set ? set->GetRandomScript() : nullptr;
-    if (!line) {
-        Debug::LogWarning("Oyasumi_SpeakPart - no line to say | key : " + key);
-        if (onNotSaid) {
-            onNotSaid();
-        }
-        return;
+    if (SayGroupLine("Oyasumi_SpeakPart", key, std::move(onCompleted), WhenNotSaid(std::move(onNotSaid)))) {
+        voice::SpeakPartPlayer::DontResetAnimation();
     }
-    voice::SpeakPartPlayer::Play(std::move(line), std::move(onCompleted), [onNotSaid](voice::LineEnd end) {
-        if (onNotSaid && (end == voice::LineEnd::Missing || end == voice::LineEnd::Failed ||
-                          end == voice::LineEnd::Dropped)) {
-            onNotSaid();
-        }
-    });
-    voice::SpeakPartPlayer::DontResetAnimation();
 }
 
 void Oyasumi_SpeakPart::PlayOyasumi(Ref<ui::Text> caption, std::function<void()> onCompleted,

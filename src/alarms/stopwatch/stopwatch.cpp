@@ -1,7 +1,6 @@
 #include "alarms/stopwatch/stopwatch.h"
 
-#include <fmt/format.h>
-
+#include "alarms/lines/group_line.h"
 #include "foundation/debug/debug.h"
 #include "foundation/navigation/back_button.h"
 #include "foundation/navigation/stack_scene_manager.h"
@@ -12,7 +11,6 @@
 #include "platform/device/clock.h"
 #include "platform/device/preferences.h"
 #include "platform/scene/runtime.h"
-#include "voice/lines/use_description_set.h"
 #include "voice/playback/speak_part_player.h"
 #include "voice/tags/tag_replace.h"
 
@@ -207,13 +205,7 @@ void Stopwatch_SpeakParts::GenerateSerifuText(const std::string& text) {
 }
 
 void Stopwatch_SpeakParts::Play(const char* key, std::function<void()> onCompleted) {
-    auto set = voice::UseDescriptionSet::GetUseDesc(key);
-    voice::SpeakPartPtr line = set ? set->GetRandomScript() : nullptr;
-    if (!line) {
-        foundation::Debug::LogWarning(fmt::format("Stopwatch_SpeakParts - no line to say | key : {}", key));
-        return;
-    }
-    voice::SpeakPartPlayer::Play(std::move(line), std::move(onCompleted));
+    SayGroupLine("Stopwatch_SpeakParts", key, std::move(onCompleted));
 }
 
 void Stopwatch_SpeakParts::PlayStart(std::function<void()> onCompleted) {

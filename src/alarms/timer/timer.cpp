@@ -1,7 +1,6 @@
 #include "alarms/timer/timer.h"
 
-#include <fmt/format.h>
-
+#include "alarms/lines/group_line.h"
 #include "foundation/debug/debug.h"
 #include "foundation/navigation/back_button.h"
 #include "foundation/navigation/stack_scene_manager.h"
@@ -12,7 +11,6 @@
 #include "platform/assets/resources.h"
 #include "platform/device/preferences.h"
 #include "platform/scene/runtime.h"
-#include "voice/lines/use_description_set.h"
 #include "voice/playback/speak_part_player.h"
 #include "voice/tags/tag_replace.h"
 #include "voice/wav/wav_utility.h"
@@ -120,21 +118,7 @@ void Timer_SpeakParts::OnDestroy() {
 
 void Timer_SpeakParts::Play(const char* key, std::function<void()> onCompleted,
                             std::function<void()> onNotSaid) {
-    auto set = voice::UseDescriptionSet::GetUseDesc(key);
-    voice::SpeakPartPtr line = set ? set->GetRandomScript() : nullptr;
-    if (!line) {
-        Debug::LogWarning(fmt::format("Timer_SpeakParts - no line to say | key : {}", key));
-        if (onNotSaid) {
-            onNotSaid();
-        }
-        return;
-    }
-    voice::SpeakPartPlayer::Play(std::move(line), std::move(onCompleted), [onNotSaid](voice::LineEnd end) {
-        if (onNotSaid && (end == voice::LineEnd::Missing || end == voice::LineEnd::Failed ||
-                          end == voice::LineEnd::Dropped)) {
-            onNotSaid();
-        }
-    });
+    SayGroupLine("Timer_SpeakParts", key, std::move(onCompleted), WhenNotSaid(std::move(onNotSaid)));
 }
 
 void Timer_SpeakParts::PlayTimerSet(std::function<void()> onCompleted) {

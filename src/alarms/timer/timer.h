@@ -68,7 +68,7 @@ public:
     RoutineId TimerStopRoutine = 0;
     Ref<stage::Home_SerifuBox> dialogueBox;
 
-    // Each says a random line of its group; onNotSaid runs, a frame later, when there is none to say.
+    // Each says a random line of its group; onNotSaid runs when there is none, or it cannot be said.
     static void PlayTimerSet(std::function<void()> onCompleted);
     static void PlayTimerStart(std::function<void()> onCompleted);
     static void PlayRemainingHours(std::function<void()> onCompleted);

@@ -87,8 +87,8 @@ void UseLanguage(bool english) {
                                                              : foundation::LanguageType::Japanese);
 }
 
-// The page's panel opens over a list that is left empty; the open panel is what the page shows.
-SceneBuilder Page(bool english, std::function<void(ClosetManager&, bool)> open) {
+// The closet in the page's language; once it stands, open shows what the page is about.
+SceneBuilder ClosetPage(bool english, std::function<void(ClosetManager&)> open) {
     return [english, open](Scene&) {
         UseLanguage(english);
         SceneObject& canvas = ui::Screen("Canvas").Build(nullptr);
@@ -96,13 +96,20 @@ SceneBuilder Page(bool english, std::function<void(ClosetManager&, bool)> open) 
         manager.isTeleportedFromOtherScene = true;
         Ref<ClosetManager> ref(&manager);
         auto& page = canvas.AddComponent<GalleryPanel>();
-        page.open = [ref, open, english] {
+        page.open = [ref, open] {
             if (ref) {
-                ref->onFinishLoading();
-                open(*ref, english);
+                open(*ref);
             }
         };
     };
+}
+
+// The page's panel opens over a list that is left empty; the open panel is what the page shows.
+SceneBuilder Page(bool english, std::function<void(ClosetManager&, bool)> open) {
+    return ClosetPage(english, [open, english](ClosetManager& manager) {
+        manager.onFinishLoading();
+        open(manager, english);
+    });
 }
 
 }  // namespace
@@ -114,19 +121,7 @@ void AddScenes(std::map<std::string, SceneBuilder>& scenes) {
 void AddGalleryScenes(std::map<std::string, SceneBuilder>& scenes, bool english) {
     using Type = content::ItemMaster::ItemType;
     // The closet as it opens, with its tiles in at once.
-    scenes[kClosetScene] = [english](Scene&) {
-        UseLanguage(english);
-        SceneObject& canvas = ui::Screen("Canvas").Build(nullptr);
-        ClosetManager& manager = BuildCloset(canvas);
-        manager.isTeleportedFromOtherScene = true;
-        Ref<ClosetManager> ref(&manager);
-        auto& page = canvas.AddComponent<GalleryPanel>();
-        page.open = [ref] {
-            if (ref) {
-                ref->InstantiateAllNow();
-            }
-        };
-    };
+    scenes[kClosetScene] = ClosetPage(english, [](ClosetManager& manager) { manager.InstantiateAllNow(); });
     scenes["ClosetChangeCostume"] = Page(english, [](ClosetManager& manager, bool) {
         ChangeCostume::selectedItemData = Sample<content::Costume>(
             Type::Live2D, "c001_id2_costume.pajama", "c001", {"ふわふわパジャマ", "Cosy pajamas"}, {"", ""});

@@ -323,8 +323,10 @@ void CostumeDownloadConfirmation::OnClick_ButtonNo_DataDownloadConfirmation() {
 
 // ---- The background panel.
 
-std::string HaikeiChangeConfirmation::HaikeiURL(const content::ItemData& item) {
-    return content::S3::GetImageURL(item.bundleName, item.characterID, ".jpg");
+std::string HaikeiChangeConfirmation::HaikeiURL(const content::Haikei& item) {
+    // The same address as the stage's, so that the stored choice and the picture shown at home
+    // agree: the folder is the owner named in the bundle, not the item's character.
+    return stage::HaikeiUrl(item);
 }
 
 void HaikeiChangeConfirmation::OpenPanel(Selection& tile) {

@@ -102,7 +102,7 @@ public:
     void ChangeHaikei();
     static void GoToHomeScreen();
     // The picture's address on the content server.
-    static std::string HaikeiURL(const content::ItemData& item);
+    static std::string HaikeiURL(const content::Haikei& item);
 
 protected:
     void OnDisable() override;

@@ -8,6 +8,7 @@
 #include "foundation/save_data/user_settings.h"
 #include "foundation/sound/sound_controller.h"
 #include "platform/scene/runtime.h"
+#include "platform/ui/camera.h"
 #include "platform/ui/text.h"
 #include "settings/profile/user_setting.h"
 #include "stage/live2d/character_stage_layout.h"
@@ -132,15 +133,34 @@ void CharacterSelection_Introduction::ShowCharacter() {
     StartRoutine(PlaceCharacter());
 }
 
+IntroductionFraming FrameForIntroduction(const content::CharacterAsset& character) {
+    // The home framing shows the character whole from top to bottom of the screen; the
+    // introduction zooms out from it and keeps the top, so that the character stands whole above
+    // its line box instead of at the close framing of the alarm screens.
+    const float home = character.DefaultLive2DOrthographicSizeValue();
+    const Vec2 position = character.DefaultLive2DPosition();
+    const float size = home * kIntroductionZoomOut;
+    return {{position.x, position.y + home - size}, size};
+}
+
 Routine CharacterSelection_Introduction::PlaceCharacter() {
     // The stage frames the character as it starts; the introduction's placement comes after.
     co_await NextFrame();
     co_await NextFrame();
     const auto character = content::CharacterAsset::CurrentCharacter();
-    if (character && stage::ZoomDrag::live2dCam() != nullptr) {
-        stage::ZoomDrag::SetCamPos(character->AlarmLive2DPosition());
-        stage::ZoomDrag::SetOrthoSize(character->AlarmLive2DOrthographicSizeValue());
+    ui::Camera* camera = stage::ZoomDrag::live2dCam();
+    if (!character || camera == nullptr) {
+        co_return;
     }
+    // Set on the camera itself: the zoom limits and the stored home framing are the user's own.
+    const IntroductionFraming framing = FrameForIntroduction(*character);
+    camera->orthographicSize = framing.orthographicSize;
+    auto* transform = camera->Object().GetComponent<ui::Transform2D>();
+    if (transform == nullptr) {
+        transform = &camera->Object().AddComponent<ui::Transform2D>();
+    }
+    transform->position = framing.position;
+    OwnerRuntime().MarkChanged();
 }
 
 void CharacterSelection_Introduction::Activate() {
@@ -244,6 +264,10 @@ void CharacterSelection_Introduction::ActivateCallUserName() {
     if (callUserNameTxt) {
         outputTextField = callUserNameTxt;
     }
+    // The profile has been entered: a tap no longer asks for it again, which would cut the
+    // closing line short with the question's line.
+    isIntroduction = false;
+    clickEvent.clear();
     Ref<CharacterSelection_Introduction> self(this);
     PlaySetteiAto([self] {
         if (self) {

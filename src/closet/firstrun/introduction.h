@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "content/characters/character_asset.h"
+#include "platform/core/geometry.h"
 #include "platform/core/per_run.h"
 #include "platform/core/ref.h"
 #include "platform/scene/component.h"
@@ -86,6 +88,16 @@ public:
     static void PlayDownloadAto(std::function<void()> onFinished);
     static void PlayDownloadMae(std::function<void()> onCompleted);
 };
+
+// How far the introduction zooms out from the character's home framing: the character then fills
+// the upper part of the screen, above the line box.
+inline constexpr float kIntroductionZoomOut = 1.6f;
+// Where the introduction puts the character camera, and at what size.
+struct IntroductionFraming {
+    Vec2 position;
+    float orthographicSize = 1;
+};
+IntroductionFraming FrameForIntroduction(const content::CharacterAsset& character);
 
 // Says a random line of a situation; onFinished runs once however the line ends, and at once when
 // the situation has no line.

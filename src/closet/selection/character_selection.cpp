@@ -425,19 +425,9 @@ Routine CharacterSelection::Validate(std::uint64_t session) {
         foundation::BackButton::Instance().ClearStack();
         co_return;
     }
-    ShowSpinner(true);
-    bool connected = false;
-    try {
-        connected = co_await foundation::SaveData::AppData::isConnectedToInternetAsyncTask();
-    } catch (const std::exception& error) {
-        foundation::Debug::LogWarning(std::string("CharacterSelection.Validate - ") + error.what());
-    }
-    if (session != session_) {
-        co_return;
-    }
-    if (!connected) {
-        ShowSpinner(false);
-        ShowNetworkErrorMessage();
+    auto online = std::make_shared<bool>(false);
+    co_await AwaitConnection(session, "Validate", online);
+    if (!*online) {
         co_return;
     }
     auto validator = validator_;
@@ -467,6 +457,26 @@ Routine CharacterSelection::Validate(std::uint64_t session) {
         });
     ShowSpinner(true);
     validator->StartGetAssetsContentLength();
+}
+
+Routine CharacterSelection::AwaitConnection(std::uint64_t session, std::string caller,
+                                            std::shared_ptr<bool> online) {
+    ShowSpinner(true);
+    bool connected = false;
+    try {
+        connected = co_await foundation::SaveData::AppData::isConnectedToInternetAsyncTask();
+    } catch (const std::exception& error) {
+        foundation::Debug::LogWarning("CharacterSelection." + caller + " - " + error.what());
+    }
+    if (session != session_) {
+        co_return;
+    }
+    if (!connected) {
+        ShowSpinner(false);
+        ShowNetworkErrorMessage();
+        co_return;
+    }
+    *online = true;
 }
 
 void CharacterSelection::ShowNetworkErrorMessage() {
@@ -559,19 +569,9 @@ Routine CharacterSelection::FirstRunSize(std::uint64_t session) {
         co_return;
     }
     const CharacterAsset chosen = *CurrentlySelectedCharacterAsset;
-    ShowSpinner(true);
-    bool connected = false;
-    try {
-        connected = co_await foundation::SaveData::AppData::isConnectedToInternetAsyncTask();
-    } catch (const std::exception& error) {
-        foundation::Debug::LogWarning(std::string("CharacterSelection.ShowDownloadSize - ") + error.what());
-    }
-    if (session != session_) {
-        co_return;
-    }
-    if (!connected) {
-        ShowSpinner(false);
-        ShowNetworkErrorMessage();
+    auto online = std::make_shared<bool>(false);
+    co_await AwaitConnection(session, "ShowDownloadSize", online);
+    if (!*online) {
         co_return;
     }
     std::vector<CharacterAsset::AssetDataInfo> list;

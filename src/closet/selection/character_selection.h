@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "content/characters/character_asset.h"
@@ -105,6 +106,9 @@ private:
     void Wire();
     void CheckSwitch();
     Routine Validate(std::uint64_t session);
+    // Tests the connection behind the spinner; without one, offers the step again. Sets *online
+    // only when the screen is still the same opening and the server answers.
+    Routine AwaitConnection(std::uint64_t session, std::string caller, std::shared_ptr<bool> online);
     void ChangeCharacter();
     void OnCharacterChanged();
     Routine ReloadHomeScene();

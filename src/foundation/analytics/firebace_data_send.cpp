@@ -1,6 +1,7 @@
 #include "foundation/analytics/firebace_data_send.h"
 
 #include <algorithm>
+#include <array>
 #include <exception>
 #include <set>
 
@@ -25,6 +26,10 @@ struct HeldEvent {
     Parameters parameters;
 };
 
+// Events held back while the consent rule has not decided; when it cannot decide for a long time
+// (no locale), only the newest are kept.
+constexpr std::size_t kHeldEventLimit = 200;
+
 PerRun<std::optional<Parameters>> pending{};
 PerRun<std::vector<HeldEvent>> held{};
 PerRun<bool> startupSent{false};
@@ -38,13 +43,22 @@ device::Analytics* Client() {
     return Engine().Device().analytics;
 }
 
-void Add(const char* name, std::string value) {
-    FirebaceDataSend::DataSendTalkBase(name, value);
+template <class Key>
+void Add(Key key, std::string value) {
+    FirebaceDataSend::DataSendTalkBase(FirebaceDataSend::KeyName(key), value);
 }
 
+// Every event but the talk record starts with these two.
+template <class Key>
 void AddCommon() {
-    Add("Time", FirebaseData_Base::GetTimeText());
-    Add("UserID", FirebaseData_Base::GetUserID());
+    Add(Key::Time, FirebaseData_Base::GetTimeText());
+    Add(Key::UserID, FirebaseData_Base::GetUserID());
+}
+
+template <class Key, std::size_t N>
+std::string_view NameIn(const std::array<std::string_view, N>& names, Key key) {
+    const auto index = static_cast<std::size_t>(key);
+    return index < N ? names[index] : std::string_view();
 }
 
 std::string Cut(const std::string& text, std::size_t start, std::size_t length = std::string::npos) {
@@ -73,6 +87,62 @@ void Split(std::string& first, std::string& second, std::string& third) {
 }  // namespace
 
 // ---- FirebaceDataSend
+
+std::string_view FirebaceDataSend::KeyName(StartUpDataKeyName key) {
+    static constexpr std::array<std::string_view, 3> kNames{"Time", "UserID", "FirstStartUp"};
+    return NameIn(kNames, key);
+}
+
+std::string_view FirebaceDataSend::KeyName(SceneTransitionDataKeyName key) {
+    static constexpr std::array<std::string_view, 4> kNames{"Time", "UserID", "SceneName_Before",
+                                                            "SceneName_After"};
+    return NameIn(kNames, key);
+}
+
+std::string_view FirebaceDataSend::KeyName(ContentChangeDataKeyName key) {
+    static constexpr std::array<std::string_view, 6> kNames{"Time",      "UserID",       "CharacterID",
+                                                            "CostumeID", "BackgroundID", "TransitionDetail"};
+    return NameIn(kNames, key);
+}
+
+std::string_view FirebaceDataSend::KeyName(HomeCharacterTapDataKeyName key) {
+    static constexpr std::array<std::string_view, 4> kNames{"Time", "UserID", "CharacterID",
+                                                            "ResponseContentNum"};
+    return NameIn(kNames, key);
+}
+
+std::string_view FirebaceDataSend::KeyName(ItemPageTransitionDataKeyName key) {
+    static constexpr std::array<std::string_view, 4> kNames{"Time", "UserID", "ItemID", "Progress"};
+    return NameIn(kNames, key);
+}
+
+std::string_view FirebaceDataSend::KeyName(NewsCheckDataKeyName key) {
+    static constexpr std::array<std::string_view, 5> kNames{"Time", "UserID", "FileName", "BrowsingTime",
+                                                            "OpenTiming"};
+    return NameIn(kNames, key);
+}
+
+std::string_view FirebaceDataSend::KeyName(NewsLinkDataKeyName key) {
+    static constexpr std::array<std::string_view, 4> kNames{"Time", "UserID", "FileName", "LinkData"};
+    return NameIn(kNames, key);
+}
+
+std::string_view FirebaceDataSend::KeyName(TalkDataKeyName key) {
+    static constexpr std::array<std::string_view, 13> kNames{"EventID",
+                                                             "Time",
+                                                             "UserID",
+                                                             "CharacterID",
+                                                             "UtteranceContentNum1",
+                                                             "UtteranceContentNum2",
+                                                             "UtteranceContentNum3",
+                                                             "ResponseContentNum1",
+                                                             "ResponseContentNum2",
+                                                             "ResponseContentNum3",
+                                                             "ResponseID",
+                                                             "Integrity",
+                                                             "MatchFlag"};
+    return NameIn(kNames, key);
+}
 
 namespace {
 PerRun<FirebaceDataSend::DebugMirror> mirror{};
@@ -110,6 +180,9 @@ void FirebaceDataSend::DataSend(std::string_view eventName) {
     // Before the consent rule has decided on a first start nothing may reach the client.
     if (SaveData::UserSettings::firebase_GDPRCheck()) {
         held->push_back({std::string(eventName), **pending});
+        if (held->size() > kHeldEventLimit) {
+            held->erase(held->begin());
+        }
         return;
     }
     if (device::Analytics* client = Client()) {
@@ -229,9 +302,10 @@ void Firebase_StartupData::StartUpData() {
         return;
     }
     FirebaceDataSend::Init();
-    Add("FirstStartUp", SaveData::UserSettings::firebase_fastStartUp() ? "True" : "False");
+    Add(FirebaceDataSend::StartUpDataKeyName::FirstStartUp,
+        SaveData::UserSettings::firebase_fastStartUp() ? "True" : "False");
     SaveData::UserSettings::SetFirebase_fastStartUp(false);
-    AddCommon();
+    AddCommon<FirebaceDataSend::StartUpDataKeyName>();
     FirebaceDataSend::DataSend("StartUpData");
     startupSent = true;
 }
@@ -239,9 +313,9 @@ void Firebase_StartupData::StartUpData() {
 void FirebaseData_SceneTransitionData::SceneTransition_FirebaseSend(std::string_view before,
                                                                     std::string_view after) {
     FirebaceDataSend::Init();
-    AddCommon();
-    Add("SceneName_Before", std::string(before));
-    Add("SceneName_After", std::string(after));
+    AddCommon<FirebaceDataSend::SceneTransitionDataKeyName>();
+    Add(FirebaceDataSend::SceneTransitionDataKeyName::SceneName_Before, std::string(before));
+    Add(FirebaceDataSend::SceneTransitionDataKeyName::SceneName_After, std::string(after));
     FirebaceDataSend::DataSend("SceneTransitionData");
 }
 
@@ -274,20 +348,20 @@ bool FirebaseData_ContentChangeData::SetContentChangeData() {
     costumeID = content.first;
     backgroundID = content.second;
     FirebaceDataSend::Init();
-    AddCommon();
-    Add("CharacterID", FirebaseData_Base::GetCharacterID());
-    Add("CostumeID", costumeID);
-    Add("BackgroundID", backgroundID);
-    Add("TransitionDetail", transitionDetail);
+    AddCommon<FirebaceDataSend::ContentChangeDataKeyName>();
+    Add(FirebaceDataSend::ContentChangeDataKeyName::CharacterID, FirebaseData_Base::GetCharacterID());
+    Add(FirebaceDataSend::ContentChangeDataKeyName::CostumeID, costumeID);
+    Add(FirebaceDataSend::ContentChangeDataKeyName::BackgroundID, backgroundID);
+    Add(FirebaceDataSend::ContentChangeDataKeyName::TransitionDetail, transitionDetail);
     return true;
 }
 
 void FirebaseData_HomeCharacterTapData::SetHomeCharacterTapData() {
     responsText = Cut(responsText, 0, kLimit);
     FirebaceDataSend::Init();
-    AddCommon();
-    Add("CharacterID", FirebaseData_Base::GetCharacterID());
-    Add("ResponseContentNum", responsText);
+    AddCommon<FirebaceDataSend::HomeCharacterTapDataKeyName>();
+    Add(FirebaceDataSend::HomeCharacterTapDataKeyName::CharacterID, FirebaseData_Base::GetCharacterID());
+    Add(FirebaceDataSend::HomeCharacterTapDataKeyName::ResponseContentNum, responsText);
 }
 
 FirebaseData_ItemPageTransitionData& FirebaseData_ItemPageTransitionData::Instance() {
@@ -302,9 +376,9 @@ void FirebaseData_ItemPageTransitionData::Init(std::string selectItemID) {
 
 void FirebaseData_ItemPageTransitionData::SceneTransition_FirebaseSend() {
     FirebaceDataSend::Init();
-    AddCommon();
-    Add("ItemID", itemID);
-    Add("Progress", progress);
+    AddCommon<FirebaceDataSend::ItemPageTransitionDataKeyName>();
+    Add(FirebaceDataSend::ItemPageTransitionDataKeyName::ItemID, itemID);
+    Add(FirebaceDataSend::ItemPageTransitionDataKeyName::Progress, progress);
 }
 
 FirebaseData_NewsCheckData& FirebaseData_NewsCheckData::Instance() {
@@ -328,11 +402,11 @@ void FirebaseData_NewsCheckData::SetAndSendNewsLinkData() {
         return;
     }
     FirebaceDataSend::Init();
-    Add("Time", *justOpendTime);
-    Add("UserID", FirebaseData_Base::GetUserID());
-    Add("FileName", fileName.value_or(""));
-    Add("BrowsingTime", browsingTimeText.value_or(""));
-    Add("OpenTiming", openTiming.value_or(""));
+    Add(FirebaceDataSend::NewsCheckDataKeyName::Time, *justOpendTime);
+    Add(FirebaceDataSend::NewsCheckDataKeyName::UserID, FirebaseData_Base::GetUserID());
+    Add(FirebaceDataSend::NewsCheckDataKeyName::FileName, fileName.value_or(""));
+    Add(FirebaceDataSend::NewsCheckDataKeyName::BrowsingTime, browsingTimeText.value_or(""));
+    Add(FirebaceDataSend::NewsCheckDataKeyName::OpenTiming, openTiming.value_or(""));
     FirebaceDataSend::DataSend("NewsCheckData");
     init();
 }
@@ -350,9 +424,9 @@ FirebaseData_NewsLinkData& FirebaseData_NewsLinkData::Instance() {
 
 void FirebaseData_NewsLinkData::SetAndSendNewsLinkData(std::string_view linkData) {
     FirebaceDataSend::Init();
-    AddCommon();
-    Add("FileName", fileName);
-    Add("LinkData", std::string(linkData));
+    AddCommon<FirebaceDataSend::NewsLinkDataKeyName>();
+    Add(FirebaceDataSend::NewsLinkDataKeyName::FileName, fileName);
+    Add(FirebaceDataSend::NewsLinkDataKeyName::LinkData, std::string(linkData));
     FirebaceDataSend::DataSend("NewsLinkData");
 }
 
@@ -375,18 +449,18 @@ std::string FirebaseData_TalkData::GetResponsText() {
 
 void FirebaseData_TalkData::Send() {
     FirebaceDataSend::Init();
-    Add("EventID", GetEventID());
-    AddCommon();
-    Add("CharacterID", FirebaseData_Base::GetCharacterID());
-    Add("UtteranceContentNum1", GetHatsuwaNaiouText());
-    Add("UtteranceContentNum2", hatsuwaNaiouQuerry2);
-    Add("UtteranceContentNum3", hatsuwaNaiouQuerry3);
-    Add("ResponseContentNum1", GetResponsText());
-    Add("ResponseContentNum2", responsText2);
-    Add("ResponseContentNum3", responsText3);
-    Add("ResponseID", responseID);
-    Add("Integrity", phrase);
-    Add("MatchFlag", matchFlag);
+    Add(FirebaceDataSend::TalkDataKeyName::EventID, GetEventID());
+    AddCommon<FirebaceDataSend::TalkDataKeyName>();
+    Add(FirebaceDataSend::TalkDataKeyName::CharacterID, FirebaseData_Base::GetCharacterID());
+    Add(FirebaceDataSend::TalkDataKeyName::UtteranceContentNum1, GetHatsuwaNaiouText());
+    Add(FirebaceDataSend::TalkDataKeyName::UtteranceContentNum2, hatsuwaNaiouQuerry2);
+    Add(FirebaceDataSend::TalkDataKeyName::UtteranceContentNum3, hatsuwaNaiouQuerry3);
+    Add(FirebaceDataSend::TalkDataKeyName::ResponseContentNum1, GetResponsText());
+    Add(FirebaceDataSend::TalkDataKeyName::ResponseContentNum2, responsText2);
+    Add(FirebaceDataSend::TalkDataKeyName::ResponseContentNum3, responsText3);
+    Add(FirebaceDataSend::TalkDataKeyName::ResponseID, responseID);
+    Add(FirebaceDataSend::TalkDataKeyName::Integrity, phrase);
+    Add(FirebaceDataSend::TalkDataKeyName::MatchFlag, matchFlag);
     FirebaceDataSend::DataSend("TalkData");
 }
 

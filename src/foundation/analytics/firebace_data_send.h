@@ -19,6 +19,47 @@ namespace FirebaceDataSend {
 
 inline constexpr const char* kInstanceIdListKey = "FIREBASE_INSTANCE_IDLIST";
 
+// The parameters of each event, named after these members.
+enum class StartUpDataKeyName { Time = 0, UserID = 1, FirstStartUp = 2 };
+enum class SceneTransitionDataKeyName { Time = 0, UserID = 1, SceneName_Before = 2, SceneName_After = 3 };
+enum class ContentChangeDataKeyName {
+    Time = 0,
+    UserID = 1,
+    CharacterID = 2,
+    CostumeID = 3,
+    BackgroundID = 4,
+    TransitionDetail = 5,
+};
+enum class HomeCharacterTapDataKeyName { Time = 0, UserID = 1, CharacterID = 2, ResponseContentNum = 3 };
+enum class ItemPageTransitionDataKeyName { Time = 0, UserID = 1, ItemID = 2, Progress = 3 };
+enum class NewsCheckDataKeyName { Time = 0, UserID = 1, FileName = 2, BrowsingTime = 3, OpenTiming = 4 };
+enum class NewsLinkDataKeyName { Time = 0, UserID = 1, FileName = 2, LinkData = 3 };
+enum class TalkDataKeyName {
+    EventID = 0,
+    Time = 1,
+    UserID = 2,
+    CharacterID = 3,
+    UtteranceContentNum1 = 4,
+    UtteranceContentNum2 = 5,
+    UtteranceContentNum3 = 6,
+    ResponseContentNum1 = 7,
+    ResponseContentNum2 = 8,
+    ResponseContentNum3 = 9,
+    ResponseID = 10,
+    Integrity = 11,
+    MatchFlag = 12,
+};
+
+// A member's name: the parameter's name.
+std::string_view KeyName(StartUpDataKeyName key);
+std::string_view KeyName(SceneTransitionDataKeyName key);
+std::string_view KeyName(ContentChangeDataKeyName key);
+std::string_view KeyName(HomeCharacterTapDataKeyName key);
+std::string_view KeyName(ItemPageTransitionDataKeyName key);
+std::string_view KeyName(NewsCheckDataKeyName key);
+std::string_view KeyName(NewsLinkDataKeyName key);
+std::string_view KeyName(TalkDataKeyName key);
+
 void Init();
 void DataSendTalkBase(std::string_view keyName, std::string_view args);
 // Sends the pending parameters under this name; nothing when no event was built.
@@ -45,6 +86,7 @@ void ConsentDecided(bool collect);
 const std::vector<std::pair<std::string, std::string>>& Pending();
 
 struct InstanceIDList {
+    static constexpr const char* KEY = kInstanceIdListKey;
     std::vector<std::string> id;
     static void Save(const std::string& instanceID);
     static std::string LatestInstanceID();

@@ -3,7 +3,7 @@
 // the platform log sees messages only in a development build, and every text given to Log is also
 // kept, in every build, for the on-screen log panel.
 //
-// Style: "Class.Method - text | name : value". Format texts use numbered places, "{0}", "{1:0.00}".
+// Style: "Class.Method - text | name : value". Format texts use numbered places, "{0}", "{1:.2f}".
 #include <cstddef>
 #include <string>
 #include <string_view>

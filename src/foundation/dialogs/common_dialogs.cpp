@@ -169,6 +169,20 @@ Routine LoadingAnimation::StartAnimation() {
     }
 }
 
+void LoadingAnimation::RunAnimation() {
+    if (ring_ != 0) {
+        StopRoutine(ring_);
+    }
+    ring_ = StartRoutine(StartAnimation());
+}
+
+void LoadingAnimation::RunAnimationRed() {
+    if (spinner_ != 0) {
+        StopRoutine(spinner_);
+    }
+    spinner_ = StartRoutine(StartAnimationRed());
+}
+
 void LoadingAnimation::StopAnimation() {
     ringRunning_ = false;
     if (ring_ != 0) {

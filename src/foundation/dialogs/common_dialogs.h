@@ -110,9 +110,10 @@ public:
     void StopAnimation();
     Routine StartAnimationRed();
     void StopAnimationRed();
-    // Starts and keeps the routine as this indicator's own.
-    void RunAnimation() { ring_ = StartRoutine(StartAnimation()); }
-    void RunAnimationRed() { spinner_ = StartRoutine(StartAnimationRed()); }
+    // Starts and keeps the routine as this indicator's own; one already running is replaced, so
+    // the pattern never walks, nor the spinner turns, twice as fast.
+    void RunAnimation();
+    void RunAnimationRed();
     float SpinnerAngle() const { return angle_; }
 
 private:

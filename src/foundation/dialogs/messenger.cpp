@@ -70,6 +70,8 @@ void Messenger::ShowDialog(Vec2 spawn, const std::string& title, const std::stri
         sound->PlaySE(SE::ERROR);
     }
     SetActive(true);
+    // A message shown over another takes its place; the old buttons would stand over the new ones.
+    DestroyAllButtons();
     spawnPos = spawn;
     isShowing = true;
     isClosing = false;

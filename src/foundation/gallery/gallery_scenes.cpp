@@ -68,6 +68,10 @@ void Widgets(Scene& scene) {
     checkButton.image = Ref<ui::Image>(&checkImage);
     checkButton.checkmark = Ref<ui::Image>(&markImage);
     checkButton.spriteTrue = checkButton.spriteFalse = ui::Sprite::Rounded(24);
+    // Shown checked, so that the mark and the value agree.
+    check.AddComponent<OpenOnStart>().open = [](SceneObject& self) {
+        self.GetComponent<CheckButton>()->SetValue(true);
+    };
 
     SceneObject& toggle = build::Place(canvas, "Switch", {0.5f, 0.68f}, {240, 0}, {220, 110});
     auto& body = build::RoundedPanel(toggle, look::kSwitchOn, 55);

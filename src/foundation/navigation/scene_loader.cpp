@@ -44,6 +44,10 @@ void SceneLoader::LoadScene(const std::string& sceneName) {
     const device::System* system = runtime.Device().system;
     if (system != nullptr && system->SystemMemoryMb() >= kAsyncMemoryMb) {
         Object().SetActive(true);
+        // The last load's estimate says nothing about this one; the first steps have no rate yet.
+        if (estimateTime) {
+            estimateTime->text.clear();
+        }
         // Routines end with an inactive object, so the load's routine runs on the back-key stack's
         // object, which is always active; its progress still lands in this window.
         auto load = runtime.LoadSceneAsync(sceneName);
@@ -52,6 +56,14 @@ void SceneLoader::LoadScene(const std::string& sceneName) {
     }
     runtime.LoadScene(sceneName);
     Finish();
+}
+
+void SceneLoader::Load(const std::string& sceneName) {
+    if (SceneLoader* loader = instance()) {
+        loader->LoadScene(sceneName);
+    } else {
+        Engine().LoadScene(sceneName);
+    }
 }
 
 Routine SceneLoader::LoadRoutine(std::shared_ptr<SceneLoad> load) {

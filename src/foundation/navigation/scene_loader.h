@@ -32,6 +32,9 @@ public:
     Ref<ui::Text> estimateTime;
 
     void LoadScene(const std::string& sceneName);
+    // Through the loader when there is one, else a plain load: for screens that may run before
+    // the loading window exists (the boot) or without it (tests).
+    static void Load(const std::string& sceneName);
     // Hears the end of the next load only: every listener goes after each load.
     void ListenLoadEvent(std::function<void(bool)> loadAction);
     void SetPercentage(float progress);

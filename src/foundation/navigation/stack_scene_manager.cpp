@@ -12,19 +12,11 @@ namespace {
 
 PerRun<std::vector<std::string>> stack{};
 
-void Load(const std::string& sceneName) {
-    if (SceneLoader* loader = SceneLoader::instance()) {
-        loader->LoadScene(sceneName);
-    } else {
-        Engine().LoadScene(sceneName);
-    }
-}
-
 }  // namespace
 
 void SceneChange(const std::string& sceneName) {
     SceneStackPush(sceneName);
-    Load(sceneName);
+    SceneLoader::Load(sceneName);
 }
 
 void SceneStackPush(const std::string& sceneName) {
@@ -46,7 +38,7 @@ void BackScene() {
         Engine().LoadScene(SceneLoader::HOME_SCENE);
         return;
     }
-    Load(SceneStackPop());
+    SceneLoader::Load(SceneStackPop());
 }
 
 std::string SceneStackPeek() {

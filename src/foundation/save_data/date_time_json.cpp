@@ -1,6 +1,8 @@
 #include "foundation/save_data/date_time_json.h"
 
+#include "foundation/save_data/save_data.h"
 #include "platform/device/clock.h"
+#include "platform/device/preferences.h"
 #include "platform/device/time_zone.h"
 #include "platform/scene/runtime.h"
 
@@ -44,6 +46,14 @@ std::optional<DateTime_JSON> DateTime_JSON::Parse(std::string_view json) {
     } catch (const JsonError&) {
         return std::nullopt;
     }
+}
+
+std::string DateTime_JSON::Firebase::InstanceID() {
+    return SaveData::Store().GetString(kInstanceIdKey, "");
+}
+
+void DateTime_JSON::Firebase::SetInstanceID(const std::string& value) {
+    SaveData::Store().SetString(kInstanceIdKey, value);
 }
 
 DateTime LocalNow() {

@@ -42,6 +42,13 @@ struct DateTime_JSON {
     static std::optional<DateTime_JSON> Parse(std::string_view json);
 
     friend bool operator==(const DateTime_JSON&, const DateTime_JSON&) = default;
+
+    // The analytics instance id last recorded, kept as text beside the dates.
+    struct Firebase {
+        static constexpr const char* kInstanceIdKey = "FIREBASE_INSTANCE_ID";
+        static std::string InstanceID();
+        static void SetInstanceID(const std::string& value);
+    };
 };
 LARK_JSON_RECORD(DateTime_JSON, year, month, day, hour, minute, second, milliSecond)
 

@@ -1,5 +1,6 @@
 #include "foundation/sound/volume_manager.h"
 
+#include <algorithm>
 #include <exception>
 #include <functional>
 #include <stdexcept>
@@ -104,11 +105,12 @@ float LoadCurrentVolumeFloat(StreamType streamType) {
     const int stored = LoadCurrentVolumeInt(streamType);
     const int maximum = GetMaxVolume(streamType);
     // An unknown or zero maximum gives no fraction to set; 0 leaves the stream silent rather than
-    // handing the device a value out of range.
+    // handing the device a value out of range. So does the -1 kept when the device could not tell,
+    // and an index above a maximum that has since shrunk is the maximum.
     if (maximum <= 0) {
         return 0.0f;
     }
-    return static_cast<float>(stored) / static_cast<float>(maximum);
+    return std::clamp(static_cast<float>(stored) / static_cast<float>(maximum), 0.0f, 1.0f);
 }
 
 }  // namespace lark::foundation::VolumeManager

@@ -17,9 +17,10 @@
 #include "platform/core/log.h"
 #include "platform/device/activity.h"
 #include "platform/device/preferences.h"
-#include "platform/device/recogniser.h"
 #include "platform/device/system.h"
 #include "platform/scene/runtime.h"
+#include "settings/developer/developer_tools.h"
+#include "stage/speech/speech_recognizer.h"
 #include "voice/tags/tag_replace.h"
 
 namespace lark::foundation {
@@ -30,37 +31,12 @@ namespace Language = SaveData::UserSettings::LanguageSetting;
 constexpr Colour kShown{1, 1, 1, 1};
 constexpr Colour kGone{0, 0, 0, 0};
 
-// The recogniser's locale for a stored recognition language.
-std::string RecogniserLocale(int type) {
-    static constexpr const char* kLocales[] = {"ja-JP", "en-US", "en-IE", "en-CA", "en-SG",
-                                               "en-NZ", "en-ZA", "en-AU", "en-ID", "en-GB"};
-    return type >= 1 && type <= 9 ? kLocales[type] : "ja-JP";
-}
-
-void SetRecogniserLanguage(const std::string& locale) {
-    if (device::Recogniser* recogniser = Engine().Device().recogniser) {
-        try {
-            recogniser->SetRecognizerLanguage(locale);
-        } catch (const std::exception& error) {
-            Debug::Log("Startup.SetRecogniserLanguage - Exception Message : " + std::string(error.what()));
-        }
-    }
-}
-
 void Guarded(const char* step, const std::function<void()>& work) {
     try {
         work();
     } catch (const std::exception& error) {
         Debug::LogError(std::string("Startup.") + step + " - Exception Message : " + error.what());
         log::Caught(std::string("Startup.") + step, error.what());
-    }
-}
-
-void Load(const std::string& scene) {
-    if (SceneLoader* loader = SceneLoader::instance()) {
-        loader->LoadScene(scene);
-    } else {
-        Engine().LoadScene(scene);
     }
 }
 
@@ -72,6 +48,7 @@ bool Startup::AlarmReceived() {
 }
 
 void Startup::OnCreate() {
+    settings::developer::DrawingDEVELOPMENT::Start();
     const device::System* system = OwnerRuntime().Device().system;
     const bool development = system != nullptr && system->IsDevelopmentBuild();
     log::SetInfoEnabled(development);
@@ -103,7 +80,8 @@ void Startup::OnCreate() {
     Guarded("GetInstanceId", [] { FirebaceDataSend::GetInstanceId(); });
     Guarded("ItemCatalog", [] { content::ItemCatalog::singleton(); });
     if (firstLanguageCheck != 0) {
-        SetRecogniserLanguage(RecogniserLocale(Language::VoiceRecognitionLanguage()));
+        stage::SpeechRecognizer::SetRecognizerLanguage(
+            stage::VoiceRecognitionLanguageSettiongs::SetLanguage(Language::VoiceRecognitionLanguage()));
         Language::SetMenuHyouji(Language::menuHyouji() == 0 ? 0 : 1);
     } else {
         ChooseFirstLanguages();
@@ -120,7 +98,7 @@ void Startup::ChooseFirstLanguages() {
         Language::SetMenuHyouji(static_cast<int>(MenuHyouji::Eigo));
     }
     Language::SetVoiceRecognitionLanguage(static_cast<int>(VoiceRecognitionLanguageType::Nihongo));
-    SetRecogniserLanguage(kJapaneseRecogniser);
+    stage::SpeechRecognizer::SetRecognizerLanguage(kJapaneseRecogniser);
     store.SetInt(kFirstLanguageCheckKey, 1);
 }
 
@@ -224,7 +202,7 @@ Routine Startup::OpenFirstScreen(std::function<bool()> characterBusy) {
     }
     co_await While([this] { return startupPhase_ != StartupPhase::GoToSelectionScene; });
     if (SaveData::UserSettings::UserName().empty()) {
-        Load(kSelectionScene);
+        SceneLoader::Load(kSelectionScene);
         co_return;
     }
     const int stored = SaveData::UserSettings::LoginCount();
@@ -237,7 +215,7 @@ Routine Startup::OpenFirstScreen(std::function<bool()> characterBusy) {
                 content::CharacterAssetList::Save(*list);
             }
         });
-    Load(kHomeScene);
+    SceneLoader::Load(kHomeScene);
 }
 
 void InitialStartup::OnStart() {

@@ -3,6 +3,7 @@
 #include "content/content_settings.h"
 #include "foundation/analytics/firebace_data_send.h"
 #include "foundation/localization/localization_main.h"
+#include "foundation/localization/localized_components.h"
 #include "foundation/navigation/scene_loader.h"
 #include "foundation/sound/sound_controller.h"
 #include "foundation/startup/startup.h"
@@ -18,6 +19,7 @@ constexpr Vec2 kLogoSize{760, 200};
 constexpr Vec2 kBarSize{640, 28};
 constexpr float kLogoText = 150;
 constexpr float kKitText = 60;
+constexpr const char* kLoadingTitleKey = "loading.title";
 
 std::string Shipped(const char* path) {
     return content::ReadShippedResource(path, ".csv").value_or("");
@@ -32,8 +34,12 @@ Template LoadingWindowTemplate() {
                 build::RoundedPanel(build::Fill(root, "Shade"), look::kDim, 0);
                 SceneObject& panel = build::Place(root, "Panel", {0.5f, 0.5f}, {}, {760, 360});
                 build::RoundedPanel(panel, look::kPanel, look::kCorner);
-                build::Label(build::Place(panel, "Title", {0.5f, 1}, {0, -70}, {680, 70}), "Loading",
-                             look::kBodyText);
+                // The window lives for the whole run, so its title follows the language itself.
+                auto& title = build::Label(build::Place(panel, "Title", {0.5f, 1}, {0, -70}, {680, 70}),
+                                           ui::ResolveText(kLoadingTitleKey), look::kBodyText);
+                auto& titleText = title.Object().AddComponent<LanguageTypeToLabel>();
+                titleText.key = kLoadingTitleKey;
+                titleText.label = Ref<ui::Text>(&title);
                 SceneObject& frame = build::Place(panel, "BarFrame", {0.5f, 0.5f}, {0, 0}, kBarSize);
                 auto& frameImage = build::RoundedPanel(frame, look::kNight, kBarSize.y / 2);
                 SceneObject& bar = build::Fill(frame, "Bar");

@@ -107,9 +107,12 @@ std::string TimeManager::ShortDayName(Weekday day) {
 
 void TimeManager::OnUpdate() {
     dt = LocalNow();
-    auto set = [](const Ref<ui::Text>& label, std::string text) {
+    // The frame is drawn again only when a text changed: once a minute, not every frame.
+    bool changed = false;
+    auto set = [&changed](const Ref<ui::Text>& label, std::string text) {
         if (label && label->text != text) {
             label->text = std::move(text);
+            changed = true;
         }
     };
     set(realTime, fmt::format("{:02}:{:02}", dt.hour, dt.minute));
@@ -117,7 +120,9 @@ void TimeManager::OnUpdate() {
     set(dayTime, fmt::format("{:02}", dt.day));
     set(yearTime, fmt::format("{:04}", dt.year));
     set(dayOfWeek, "(" + ShortDayName(dt.DayOfWeek()) + ")");
-    OwnerRuntime().MarkChanged();
+    if (changed) {
+        OwnerRuntime().MarkChanged();
+    }
 }
 
 // ---- Slider

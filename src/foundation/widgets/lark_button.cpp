@@ -30,7 +30,8 @@ bool LarkButton::isInteractable() const {
 }
 
 void LarkButton::OnPointerDown(ui::PointerEventData& event) {
-    if (!isInteractable()) {
+    // A button switched off by its screen (greyed out) takes no part in the gesture either.
+    if (!isInteractable() || !IsInteractable()) {
         return;
     }
     ui::Button::OnPointerDown(event);
@@ -62,6 +63,11 @@ void LarkButton::OnPointerClick(ui::PointerEventData&) {
     if (!isInteractable() || buttonClickedEvents_->empty()) {
         return;
     }
+    // Switched off between press and release: the gesture is spent and serves nothing.
+    if (!IsActiveAndEnabled() || !IsInteractable()) {
+        buttonClickedEvents_->clear();
+        return;
+    }
     tapTime_ = UtcNow();
     buttonClickedEvents_->clear();
     onClick.Raise();
@@ -75,11 +81,6 @@ void LarkButton::AllStopHalfSeconds() {
 
 void CustomButton::OnCreate() {
     SceneObject& object = Object();
-    for (SceneObject* at = &object; at; at = at->Parent()) {
-        if (at->GetComponent<ui::Canvas>()) {
-            break;
-        }
-    }
     if (auto* label = object.GetComponentInChildren<ui::Text>(true)) {
         text = Ref<ui::Text>(label);
         textFontSize = static_cast<int>(label->fontSize);

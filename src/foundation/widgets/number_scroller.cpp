@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "foundation/sound/sound_controller.h"
+#include "foundation/widgets/digits.h"
 #include "foundation/widgets/look.h"
 #include "platform/scene/runtime.h"
 #include "platform/ui/canvas.h"
@@ -44,10 +45,7 @@ void SpriteBaseNumber::SetSize(float size) {
 }
 
 std::optional<char> SpriteBaseNumber::GetSpriteByChar(char c) {
-    if (c >= '0' && c <= '9') {
-        return c;
-    }
-    return std::nullopt;
+    return SpriteText::GetSpriteByChar(c);
 }
 
 std::string SpriteBaseNumber::DisplayText(int value, int digit) {
@@ -209,10 +207,7 @@ void NumberScroller::OnDrag(ui::PointerEventData& event) {
     const float scale = canvas ? canvas->ScaleFactor() : 1.0f;
     const float dy = event.delta.y / scale;
     content_->anchoredPosition.y += dy;
-    const float dt = Seconds();
-    if (dt > 0) {
-        scrollVelocity_ += (dy / dt - scrollVelocity_) * std::min(1.0f, dt * kVelocityFollow);
-    }
+    dragDelta_ += dy;
     OwnerRuntime().MarkChanged();
 }
 
@@ -221,7 +216,8 @@ void NumberScroller::OnEndDrag(ui::PointerEventData&) {
 }
 
 void NumberScroller::OnScroll(ui::PointerEventData& event) {
-    // A wheel notch moves the column like a short flick, then it snaps as after a drag.
+    // A wheel notch moves the column like a short flick, then it snaps as after a drag. Rolled up,
+    // it gives the next number, as a number field does.
     const auto* canvas = Object().GetComponentInParent<ui::Canvas>();
     const float scale = canvas ? canvas->ScaleFactor() : 1.0f;
     content_->anchoredPosition.y += event.scrollDelta.y / scale;
@@ -232,6 +228,12 @@ void NumberScroller::OnScroll(ui::PointerEventData& event) {
 void NumberScroller::OnUpdate() {
     Runtime& runtime = OwnerRuntime();
     const float dt = Seconds();
+    // While the finger is down the speed follows how far it moved in this frame, so a finger
+    // that stops and holds still lets go of the column without flinging it.
+    if (isOnDrag_ && dt > 0) {
+        scrollVelocity_ += (dragDelta_ / dt - scrollVelocity_) * std::min(1.0f, dt * kVelocityFollow);
+    }
+    dragDelta_ = 0;
     // Inertia, as a scroll view has it, once the finger is off.
     if (!isOnDrag_ && scrollVelocity_ != 0) {
         scrollVelocity_ *= std::pow(kDecelerationRate, dt);
@@ -245,9 +247,13 @@ void NumberScroller::OnUpdate() {
     velocity_ = std::abs(v);
     if (v != 0 && runtime.TargetFrameRate() < kMovingFrameRate) {
         runtime.SetTargetFrameRate(kMovingFrameRate);
+        raisedFrameRate_ = true;
     }
-    if (velocity_ == 0 && runtime.TargetFrameRate() != originalFPS_) {
+    // Only the column that raised the rate puts it back: a column standing still beside a moving
+    // one (hours beside minutes) must not drop the moving one to the slow rate.
+    if (velocity_ == 0 && raisedFrameRate_) {
         runtime.SetTargetFrameRate(originalFPS_);
+        raisedFrameRate_ = false;
     }
     const float screenHeight = ui::ScreenSize().y;
     if (velocity_ > 2 * screenHeight) {
@@ -274,6 +280,14 @@ void NumberScroller::OnUpdate() {
         }
     }
     Step();
+}
+
+void NumberScroller::OnDisable() {
+    // A dialog closed while its column still coasts leaves the frame rate as it found it.
+    if (raisedFrameRate_) {
+        OwnerRuntime().SetTargetFrameRate(originalFPS_);
+        raisedFrameRate_ = false;
+    }
 }
 
 void NumberScroller::Step() {

@@ -80,6 +80,7 @@ public:
 protected:
     void OnCreate() override;
     void OnUpdate() override;
+    void OnDisable() override;
 
 private:
     float CellHeight() const;
@@ -89,6 +90,7 @@ private:
     std::vector<Ref<SpriteBaseNumber>> activeNumbers_;
     Ref<ui::RectTransform> content_;
     float scrollVelocity_ = 0;  // the scroll view's own vertical speed, units per second
+    float dragDelta_ = 0;       // how far the finger moved the column since the last frame
     float targetDownY_ = 0;
     float targetUpY_ = 0;
     float velocity_ = 0;
@@ -96,6 +98,7 @@ private:
     bool isMoving_ = false;
     int buffer_ = 0;
     int originalFPS_ = 30;
+    bool raisedFrameRate_ = false;
     int selectedNumber_ = 0;
 };
 

@@ -8,6 +8,7 @@
 #include "platform/scene/runtime.h"
 #include "settings/developer/developer_layout.h"
 #include "settings/developer/developer_tools.h"
+#include "settings/settings_common.h"
 
 namespace lark::settings::developer {
 
@@ -29,19 +30,6 @@ void MakeMenu() {
     }
     Engine().Instantiate(DeveloperMenuTemplate());
 }
-
-// Runs once the scene has started, so that the menu has made itself.
-class AfterStart final : public Component {
-public:
-    std::function<void()> action;
-
-protected:
-    void OnStart() override {
-        if (action) {
-            action();
-        }
-    }
-};
 
 void MenuPage(Scene& scene, bool controls) {
     SceneObject& canvas = foundation::build::OverlayCanvas(scene.CreateObject("Canvas"), 0);

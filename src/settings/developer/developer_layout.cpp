@@ -30,10 +30,12 @@ constexpr int kOverlayLayer = 95;
 constexpr int kMenuLayer = 97;
 constexpr float kSmall = 32;
 constexpr Colour kOverlayBack = Colour::Rgba8(0x0B, 0x0B, 0x24, 0xC8);
-constexpr Vec2 kMenuSize{900, 1500};
+// Tall enough for every overlay's toggle above the menu's two buttons.
+constexpr Vec2 kMenuSize{900, 1800};
 constexpr Vec2 kOpenSize{160, theme::kTouchTarget};
-constexpr Vec2 kToggleSize{780, 100};
+constexpr Vec2 kToggleSize{780, 96};
 constexpr Vec2 kCheckSize{72, 72};
+constexpr float kToggleGap = 8;
 constexpr Vec2 kControlsSize{1000, 1300};
 constexpr Vec2 kDigitSize{110, 100};
 constexpr float kDigitLeft = 330;
@@ -349,11 +351,11 @@ Template DeveloperMenuTemplate() {
                 auto& rect = ui::RectOf(toggles);
                 rect.pivot = {0.5f, 1};
                 auto& column = toggles.AddComponent<ui::VerticalLayoutGroup>();
-                column.spacing = 16;
+                column.spacing = kToggleGap;
                 column.childAlignment = ui::TextAnchor::UpperCenter;
                 toggles.AddComponent<ui::ContentSizeFitter>().verticalFit = ui::FitMode::PreferredSize;
                 auto& controlsButton = SmallButton(menu, "DebugButton", "dev.controls", {0.5f, 0},
-                                                   {-200, 110}, {380, kSmallButton.y});
+                                                   {-210, 110}, {440, kSmallButton.y});
                 auto& close = SmallButton(menu, "Close", "dev.menu.close", {0.5f, 0}, {220, 110},
                                           {300, kSmallButton.y}, true);
                 SceneObject& controls = BuildControls(root);

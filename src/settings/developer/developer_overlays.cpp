@@ -146,6 +146,30 @@ void SerifuBoxDebugger::OnStart() {
     }
 }
 
+namespace {
+
+// The read-out names the bubble's state, as the news reader's does.
+const char* StateName(stage::Home_SerifuBox::SerifuBoxState state) {
+    using S = stage::Home_SerifuBox::SerifuBoxState;
+    switch (state) {
+        case S::Idle:
+            return "Idle";
+        case S::Showed:
+            return "Showed";
+        case S::Show_LineIsLessOrEqualThan2:
+            return "Show_LineIsLessOrEqualThan2";
+        case S::Show_IsScrolling:
+            return "Show_IsScrolling";
+        case S::Show_Stopped:
+            return "Show_Stopped";
+        case S::Hide:
+            return "Hide";
+    }
+    return "Unknown";
+}
+
+}  // namespace
+
 void SerifuBoxDebugger::OnUpdate() {
     if (!text) {
         return;
@@ -155,9 +179,8 @@ void SerifuBoxDebugger::OnUpdate() {
         return;
     }
     const ui::RectTransform* textRect = serifuBox->TextRT();
-    text->text = fmt::format("State : {}\n", static_cast<int>(serifuBox->State())) +
-                 "Text : " + serifuBox->text() + "\n" +
-                 "DeltaSize : " + Show(textRect != nullptr ? textRect->sizeDelta : Vec2{}) + "\n" +
+    text->text = fmt::format("State : {}\n", StateName(serifuBox->State())) + "Text : " + serifuBox->text() +
+                 "\n" + "DeltaSize : " + Show(textRect != nullptr ? textRect->sizeDelta : Vec2{}) + "\n" +
                  "ContentPos : " + Show(content ? content->LocalPosition() : Vec2{}) + "\n" +
                  "TextEndPos : " + Show(serifuBox->endPos) + "\n" +
                  "TextStartPos : " + Show(serifuBox->startPos) + "\n";

@@ -9,6 +9,7 @@
 #include "foundation/sound/sound_controller.h"
 #include "platform/device/recogniser.h"
 #include "platform/scene/runtime.h"
+#include "settings/settings_common.h"
 
 namespace lark::settings {
 
@@ -19,12 +20,6 @@ namespace {
 
 constexpr const char* kHomeScene = "HomeScene";
 
-void Sound(SE se) {
-    if (auto* sound = foundation::SoundController::instance()) {
-        sound->PlaySE(se);
-    }
-}
-
 template <class E>
 constexpr int Value(E value) {
     return static_cast<int>(value);
@@ -33,7 +28,7 @@ constexpr int Value(E value) {
 }  // namespace
 
 void AnalyticsAndSupportHelp::OnClickScreen() {
-    Sound(SE::BUTTON_BACK);
+    PlaySound(SE::BUTTON_BACK);
     Close();
 }
 
@@ -224,14 +219,14 @@ void LanguageSetting::SceneReLoad() {
 }
 
 void LanguageSetting::OnClick_AnalyticsAndSupportButton() {
-    Sound(SE::BUTTON_OK);
+    PlaySound(SE::BUTTON_OK);
     if (auto* help = AnalyticsAndSupportHelp::instance()) {
         help->Open();
     }
 }
 
 void LanguageSetting::OnClick_Back() {
-    Sound(SE::BUTTON_BACK);
+    PlaySound(SE::BUTTON_BACK);
     foundation::StackSceneManager::SceneChange(kHomeScene);
     foundation::BackButton::Instance().PoppinParty();
 }

@@ -14,6 +14,7 @@
 #include "platform/scene/runtime.h"
 #include "settings/news/notice_contents.h"
 #include "settings/news/notice_header.h"
+#include "settings/settings_common.h"
 
 namespace lark::settings {
 
@@ -38,12 +39,6 @@ foundation::MenuHyouji CurrentMenu() {
 
 device::Preferences& Store() {
     return foundation::SaveData::Store();
-}
-
-void PlaySE(foundation::SE se) {
-    if (auto* sound = foundation::SoundController::instance()) {
-        sound->PlaySE(se);
-    }
 }
 
 }  // namespace
@@ -179,7 +174,7 @@ void NewsNetWorkError::Open(std::function<void()> onClick) {
 }
 
 void NewsNetWorkError::OnClickCLose() {
-    PlaySE(foundation::SE::BUTTON_BACK);
+    PlaySound(foundation::SE::BUTTON_BACK);
     clickEvent.Raise();
     Close();
 }

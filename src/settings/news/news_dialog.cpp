@@ -8,6 +8,7 @@
 #include "settings/news/news_layout.h"
 #include "settings/news/news_yomiage.h"
 #include "settings/news/notice_contents.h"
+#include "settings/settings_common.h"
 #include "stage/live2d/zoom_drag.h"
 #include "stage/serifu/home_serifu_box.h"
 #include "voice/playback/speak_part_player.h"
@@ -75,9 +76,7 @@ Routine NewsDialog::FillRows(std::vector<std::string> list) {
 }
 
 void NewsDialog::OnClickOkButton() {
-    if (auto* sound = foundation::SoundController::instance()) {
-        sound->PlaySE(foundation::SE::BUTTON_BACK);
-    }
+    PlaySound(foundation::SE::BUTTON_BACK);
     Close();
 }
 

@@ -11,6 +11,7 @@
 #include "settings/news/notice_contents.h"
 #include "settings/news/notice_header.h"
 #include "settings/news/notification_panel.h"
+#include "settings/settings_common.h"
 
 namespace lark::settings::news {
 
@@ -45,19 +46,6 @@ NewsContents SampleItem(const Sample& sample, bool english) {
     item.linkValue = "[Item:all_bg.meadow]";
     return item;
 }
-
-// Runs once the scene has started, so that the panels have made themselves.
-class AfterStart final : public Component {
-public:
-    std::function<void()> action;
-
-protected:
-    void OnStart() override {
-        if (action) {
-            action();
-        }
-    }
-};
 
 SceneObject& HomeBackdrop(Scene& scene) {
     SceneObject& canvas = build::OverlayCanvas(scene.CreateObject("Canvas"), 0);

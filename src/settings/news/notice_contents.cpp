@@ -13,6 +13,7 @@
 #include "platform/core/text.h"
 #include "platform/scene/runtime.h"
 #include "settings/news/news_yomiage.h"
+#include "settings/settings_common.h"
 #include "stage/serifu/home_serifu_box.h"
 #include "voice/lines/use_description_set.h"
 #include "voice/playback/speak_part_player.h"
@@ -209,9 +210,7 @@ void NoticeContents::LinkTextAlignment(ui::Text& text, const std::string& value)
 }
 
 void NoticeContents::Close() {
-    if (auto* sound = foundation::SoundController::instance()) {
-        sound->PlaySE(foundation::SE::BUTTON_BACK);
-    }
+    PlaySound(foundation::SE::BUTTON_BACK);
     SilentClose();
     StopLine();
     StopReading();

@@ -7,6 +7,7 @@
 #include "platform/device/web.h"
 #include "platform/scene/runtime.h"
 #include "settings/news/notice_contents.h"
+#include "settings/settings_common.h"
 
 namespace lark::settings {
 
@@ -61,9 +62,7 @@ void NoticeHeader::TryOpenContent() {
     if (waiting_) {
         return;
     }
-    if (auto* sound = foundation::SoundController::instance()) {
-        sound->PlaySE(foundation::SE::BUTTON_OK);
-    }
+    PlaySound(foundation::SE::BUTTON_OK);
     StartRoutine(TryOpenContentTask());
 }
 

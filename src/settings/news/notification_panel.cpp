@@ -7,6 +7,7 @@
 #include "foundation/sound/sound_controller.h"
 #include "foundation/threading/main_thread_helper.h"
 #include "platform/scene/runtime.h"
+#include "settings/settings_common.h"
 #include "stage/live2d/zoom_drag.h"
 #include "stage/menu/menu_manager.h"
 #include "stage/talk/talk_manager2.h"
@@ -93,9 +94,7 @@ void NotificationPanel::OnConnectFailed() {
 
 void NotificationPanel::HideNow(bool play) {
     if (play) {
-        if (auto* sound = foundation::SoundController::instance()) {
-            sound->PlaySE(foundation::SE::BUTTON_BACK);
-        }
+        PlaySound(foundation::SE::BUTTON_BACK);
     }
     Object().SetActive(false);
     stage::ZoomDrag::isAbleToZoom = true;

@@ -6,6 +6,7 @@
 #include "foundation/sound/sound_controller.h"
 #include "platform/core/date_time.h"
 #include "settings/profile/user_setting.h"
+#include "settings/settings_common.h"
 
 namespace lark::settings {
 
@@ -15,12 +16,6 @@ using foundation::SE;
 namespace {
 
 constexpr int kMonths = 12;
-
-void Sound(SE se) {
-    if (auto* sound = foundation::SoundController::instance()) {
-        sound->PlaySE(se);
-    }
-}
 
 void Range(const Ref<foundation::NumberScroller>& wheel, int last) {
     if (wheel) {
@@ -43,7 +38,7 @@ void DateInput::Activate(int y, int m, int d) {
 
 void DateInput::Activate() {
     Open(Profile::Birthday_Year(), Profile::Birthday_Month(), Profile::Birthday_Day());
-    Sound(SE::BUTTON_OK);
+    PlaySound(SE::BUTTON_OK);
 }
 
 void DateInput::Open(int y, int m, int d) {
@@ -136,7 +131,7 @@ void DateInput::OnMonthChanged() {
 }
 
 void DateInput::OnClick_OK() {
-    Sound(SE::BUTTON_OK);
+    PlaySound(SE::BUTTON_OK);
     if (UserSetting* profile = UserSetting::singleton()) {
         profile->SetBirthdayOnValueChanged();
     }
@@ -145,7 +140,7 @@ void DateInput::OnClick_OK() {
 }
 
 void DateInput::OnClick_Cancel() {
-    Sound(SE::BUTTON_BACK);
+    PlaySound(SE::BUTTON_BACK);
     Deactivate();
     foundation::BackButton::Instance().PoppinParty(LARK_METHOD(this, DateInput, OnClick_Cancel));
 }

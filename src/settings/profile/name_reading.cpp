@@ -11,6 +11,7 @@
 #include "platform/ui/theme.h"
 #include "settings/profile/name_rules.h"
 #include "settings/profile/user_setting.h"
+#include "settings/settings_common.h"
 #include "voice/speech/user_lex.h"
 
 namespace lark::settings {
@@ -24,12 +25,6 @@ namespace {
 
 constexpr const char* kJapaneseNone = "なし";
 constexpr const char* kRule = "-----------------------------";
-
-void Sound(SE se) {
-    if (auto* sound = foundation::SoundController::instance()) {
-        sound->PlaySE(se);
-    }
-}
 
 bool EnglishMenu() {
     return Language::menuHyouji() != static_cast<int>(foundation::MenuHyouji::Nihongo);
@@ -103,7 +98,7 @@ void Yobikata::SetActive(bool value) {
 }
 
 void Yobikata::OnClick() {
-    Sound(SE::BUTTON_OK);
+    PlaySound(SE::BUTTON_OK);
     if (userSetting_ChangeYobikata) {
         for (Yobikata* button : {userSetting_ChangeYobikata->San(), userSetting_ChangeYobikata->Kun(),
                                  userSetting_ChangeYobikata->Sama(), userSetting_ChangeYobikata->Chan(),
@@ -140,7 +135,7 @@ std::string UserSetting_ChangeYobikata::text_nashi() const {
 void UserSetting_ChangeYobikata::OpenYobikataMenu(const std::string& name) {
     userName = name;
     Activate();
-    Sound(SE::BUTTON_OK);
+    PlaySound(SE::BUTTON_OK);
     foundation::BackButton::Instance().Push(LARK_METHOD(this, UserSetting_ChangeYobikata, OnClick_Back));
 }
 
@@ -202,7 +197,7 @@ void UserSetting_ChangeYobikata::OnClick_Suffix() {
     } catch (const std::exception& error) {
         Debug::LogWarning(std::string("UserSetting_ChangeYobikata.OnClick_Suffix - ") + error.what());
     }
-    Sound(SE::BUTTON_OK);
+    PlaySound(SE::BUTTON_OK);
     Deactivate();
     foundation::BackButton::Instance().PoppinParty(
         LARK_METHOD(this, UserSetting_ChangeYobikata, OnClick_Back));
@@ -210,7 +205,7 @@ void UserSetting_ChangeYobikata::OnClick_Suffix() {
 
 void UserSetting_ChangeYobikata::OnClick_Back() {
     Deactivate();
-    Sound(SE::BUTTON_BACK);
+    PlaySound(SE::BUTTON_BACK);
     foundation::BackButton::Instance().PoppinParty(
         LARK_METHOD(this, UserSetting_ChangeYobikata, OnClick_Back));
 }
@@ -384,7 +379,7 @@ void ChangeAccentMenu::OnClick_Kakutei() {
         }
     }
     AccentIndex = accent;
-    Sound(SE::BUTTON_OK);
+    PlaySound(SE::BUTTON_OK);
     if (UserSetting* profile = UserSetting::singleton()) {
         profile->AccentIndex = AccentIndex;
     }
@@ -400,7 +395,7 @@ void ChangeAccentMenu::OnClick_Kakutei() {
 }
 
 void ChangeAccentMenu::OnClick_ShiteiNashi() {
-    Sound(SE::BUTTON_BACK);
+    PlaySound(SE::BUTTON_BACK);
     for (const Ref<ChangeAccentChar>& tile : userName) {
         if (tile) {
             tile->isAccentON = false;
@@ -411,7 +406,7 @@ void ChangeAccentMenu::OnClick_ShiteiNashi() {
 }
 
 void ChangeAccentMenu::OnClick_Cancel() {
-    Sound(SE::BUTTON_BACK);
+    PlaySound(SE::BUTTON_BACK);
     if (panel) {
         panel->SetActive(false);
     }

@@ -17,6 +17,7 @@
 #include "settings/lock/keygurad_message.h"
 #include "settings/profile/date_input.h"
 #include "settings/profile/name_reading.h"
+#include "settings/settings_common.h"
 #include "stage/live2d/live2d_main.h"
 #include "stage/serifu/home_serifu_box.h"
 #include "stage/talk/talk_manager2.h"
@@ -35,12 +36,6 @@ namespace {
 constexpr const char* kRingingScene = "AlarmJikan";
 constexpr const char* kTestTag = "{ttsscript}";
 
-void Sound(SE se) {
-    if (auto* sound = foundation::SoundController::instance()) {
-        sound->PlaySE(se);
-    }
-}
-
 // The dictionary is the speech engine's; a failure there must not keep the panel from closing.
 void Guarded(const char* where, const std::function<void()>& work) {
     try {
@@ -57,27 +52,27 @@ bool HasPresenter() {
 }  // namespace
 
 void ErrorNameIsEmpty::OnClickScreen() {
-    Sound(SE::BUTTON_BACK);
+    PlaySound(SE::BUTTON_BACK);
     Close();
 }
 
 void ErrorHiraganaKatakana::OnClickScreen() {
-    Sound(SE::BUTTON_BACK);
+    PlaySound(SE::BUTTON_BACK);
     Close();
 }
 
 void ErrorNumberIsNotAllowed::OnClickClose() {
-    Sound(SE::BUTTON_BACK);
+    PlaySound(SE::BUTTON_BACK);
     Close();
 }
 
 void ErrorNGWord::OnClickClose() {
-    Sound(SE::BUTTON_BACK);
+    PlaySound(SE::BUTTON_BACK);
     Close();
 }
 
 void UserSettingsHelpDialog::OnClickClose() {
-    Sound(SE::BUTTON_BACK);
+    PlaySound(SE::BUTTON_BACK);
     Close();
 }
 
@@ -85,14 +80,14 @@ void LetUserDecideWhetherToInsertUserInformationOrNotMessage::OnClickYes() {
     if (onClickYes) {
         onClickYes();
     }
-    Sound(SE::BUTTON_OK);
+    PlaySound(SE::BUTTON_OK);
 }
 
 void LetUserDecideWhetherToInsertUserInformationOrNotMessage::OnClickNo() {
     if (onClickNo) {
         onClickNo();
     }
-    Sound(SE::BUTTON_BACK);
+    PlaySound(SE::BUTTON_BACK);
 }
 
 void UserConfigManager::OnClick_Back() {
@@ -117,10 +112,6 @@ void UserConfigManager::OnUpdate() {
 
 UserSetting* UserSetting::singleton() {
     return singleton_.Get().Get();
-}
-
-void UserSetting::PlaySE(int se) {
-    Sound(static_cast<SE>(se));
 }
 
 void UserSetting::OnCreate() {
@@ -413,7 +404,7 @@ void UserSetting::OnClick_ChangeYobikata() {
 }
 
 void UserSetting::OnClick_ChangeAccent() {
-    Sound(SE::BUTTON_OK);
+    PlaySound(SE::BUTTON_OK);
     const std::string name = FieldText();
     if (!CheckIfUserNameIsValid(name)) {
         return;
@@ -449,7 +440,9 @@ void UserSetting::OnClick_Kakunin() {
 }
 
 void UserSetting::PlayTestName(const std::string& name) {
-    const int accent = changeAccentMenu ? changeAccentMenu->AccentIndex : -1;
+    // The accent the panel will store: the picker's own index also holds a choice that was
+    // cancelled, or one made for a name since edited, and nothing before the picker first opens.
+    const int accent = AccentIndex;
     Guarded("PlayTestName", [&] {
         voice::TTSUserLex::NewUserLexEdit();
         voice::TTSUserLex::Add(name, names::InsertAccent(name, accent));
@@ -474,7 +467,7 @@ void UserSetting::PlayTestName(const std::string& name) {
 }
 
 void UserSetting::OnClick_HelpButton() {
-    Sound(SE::BUTTON_OK);
+    PlaySound(SE::BUTTON_OK);
     if (auto* help = UserSettingsHelpDialog::instance()) {
         help->Open();
     }
@@ -498,7 +491,7 @@ void UserSetting::OnClick_OK() {
     if (!CheckIfUserNameIsValid(name)) {
         return;
     }
-    Sound(SE::BUTTON_OK);
+    PlaySound(SE::BUTTON_OK);
     SaveOverwrite();
     if (isFirstTimeInitialization) {
         if (*firstRunConfirmed_) {
@@ -523,7 +516,7 @@ void UserSetting::OnClick_BackButton() {
     if (auto* bubble = stage::Home_SerifuBox::Instance()) {
         bubble->CharaSelectFromSerifBox();
     }
-    Sound(SE::BUTTON_BACK);
+    PlaySound(SE::BUTTON_BACK);
     if (changeYobikata) {
         changeYobikata->suffix.clear();
     }

@@ -216,7 +216,6 @@ protected:
 private:
     void SetFieldText(const std::string& text);
     void ApplyFlags(const names::NameCheck& check);
-    static void PlaySE(int se);
 
     SubscriptionId sceneLoaded_ = 0;
     static inline PerRun<Ref<UserSetting>> singleton_{};

@@ -183,6 +183,9 @@ void BuildAccentMenu(SceneObject& parent, UserSetting& profile) {
     Bind(build::TextButton(panel, "Cancel", "common.cancel", kBottom, {-across, buttonRow}, false), menu,
          [](ChangeAccentMenu& m) { m.OnClick_Cancel(); });
     menu.panel->SetActive(false);
+    // The confirmed accent is registered with the honorific shown on the profile.
+    menu.changeYobikata = profile.changeYobikata;
+    menu.yobikata_txt = profile.yobikata_txt;
     profile.changeAccentMenu = Ref<ChangeAccentMenu>(&menu);
 }
 

@@ -45,9 +45,61 @@ private:
     int frames = 0;
 };
 
-// The current character's costume from the shipped bundles or the packed content server, so that
-// the pages show the character as a start after the boot would.
-void LoadCostume() {
+// Which tutorial the home screen of a page starts with: none, the first-run one of the menu
+// language, or the English one left pending by a first start on a device in another language.
+enum class Tutorial { None, FirstRun, EnglishPending };
+
+constexpr int kJapaneseTutorialPages = 3;
+constexpr int kEnglishTutorialPages = 4;
+
+SceneBuilder Page(foundation::LanguageType language, Tutorial tutorial, bool menuOpen, int turns) {
+    return [=](Scene& scene) {
+        foundation::LocalizationMain::UseShippedTables();
+        foundation::LocalizationMain::SetCurrentLanguage(language);
+        LanguageSetting::SetMenuHyouji(static_cast<int>(language));
+        auto& store = foundation::SaveData::Store();
+        store.SetInt(MenuManager::kTutorialKey, tutorial == Tutorial::FirstRun ? 0 : 1);
+        store.SetInt(MenuManager::kEnglishTutorialKey, tutorial == Tutorial::EnglishPending
+                                                           ? MenuManager::kEnglishTutorialPending
+                                                           : MenuManager::kEnglishTutorialShown);
+        MenuManager::menuActive = menuOpen;
+        LoadGalleryCostume();
+        BuildHomeScene(scene);
+        if (turns > 0) {
+            scene.CreateObject("PageTurner").AddComponent<PageTurner>().turns = turns;
+        }
+    };
+}
+
+}  // namespace
+
+std::vector<std::pair<std::string, SceneBuilder>> GalleryPages(foundation::LanguageType language) {
+    const bool english = language == foundation::LanguageType::English;
+    std::vector<std::pair<std::string, SceneBuilder>> pages = {
+        {"Home-Home", Page(language, Tutorial::None, false, 0)},
+        {"Home-Menu", Page(language, Tutorial::None, true, 0)},
+        {"Home-Help", [language](Scene& scene) {
+             foundation::LocalizationMain::UseShippedTables();
+             foundation::LocalizationMain::SetCurrentLanguage(language);
+             LanguageSetting::SetMenuHyouji(static_cast<int>(language));
+             BuildHelpScene(scene);
+         }}};
+    const int count = english ? kEnglishTutorialPages : kJapaneseTutorialPages;
+    for (int page = 0; page < count; ++page) {
+        pages.emplace_back("Home-Tutorial" + std::to_string(page + 1),
+                           Page(language, Tutorial::FirstRun, false, page));
+    }
+    // The English tutorial also opens over Japanese menus, when a first start left it pending.
+    if (!english) {
+        for (int page = 0; page < kEnglishTutorialPages; ++page) {
+            pages.emplace_back("Home-EnglishTutorial" + std::to_string(page + 1),
+                               Page(language, Tutorial::EnglishPending, false, page));
+        }
+    }
+    return pages;
+}
+
+void LoadGalleryCostume() {
     const auto character = content::CharacterAsset::CurrentCharacter();
     std::string bundle = Live2DMain::ActiveLive2DCostume();
     std::replace(bundle.begin(), bundle.end(), '.', '_');
@@ -70,43 +122,6 @@ void LoadCostume() {
     } catch (const std::exception& failure) {
         log::Warning("home gallery - the costume does not load | {}", failure.what());
     }
-}
-
-SceneBuilder Page(foundation::LanguageType language, bool tutorial, bool menuOpen, int turns) {
-    return [=](Scene& scene) {
-        foundation::LocalizationMain::UseShippedTables();
-        foundation::LocalizationMain::SetCurrentLanguage(language);
-        LanguageSetting::SetMenuHyouji(static_cast<int>(language));
-        auto& store = foundation::SaveData::Store();
-        store.SetInt(MenuManager::kTutorialKey, tutorial ? 0 : 1);
-        store.SetInt(MenuManager::kEnglishTutorialKey, MenuManager::kEnglishTutorialShown);
-        MenuManager::menuActive = menuOpen;
-        LoadCostume();
-        BuildHomeScene(scene);
-        if (turns > 0) {
-            scene.CreateObject("PageTurner").AddComponent<PageTurner>().turns = turns;
-        }
-    };
-}
-
-}  // namespace
-
-std::vector<std::pair<std::string, SceneBuilder>> GalleryPages(foundation::LanguageType language) {
-    const bool english = language == foundation::LanguageType::English;
-    std::vector<std::pair<std::string, SceneBuilder>> pages = {
-        {"Home-Home", Page(language, false, false, 0)},
-        {"Home-Menu", Page(language, false, true, 0)},
-        {"Home-Help", [language](Scene& scene) {
-             foundation::LocalizationMain::UseShippedTables();
-             foundation::LocalizationMain::SetCurrentLanguage(language);
-             LanguageSetting::SetMenuHyouji(static_cast<int>(language));
-             BuildHelpScene(scene);
-         }}};
-    const int count = english ? 4 : 3;
-    for (int page = 0; page < count; ++page) {
-        pages.emplace_back("Home-Tutorial" + std::to_string(page + 1), Page(language, true, false, page));
-    }
-    return pages;
 }
 
 }  // namespace lark::stage::home

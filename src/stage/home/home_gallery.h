@@ -1,6 +1,6 @@
 #pragma once
 // The home screen's pages in the gallery: the screen itself, its menu, every page of both
-// tutorials and the help screen, each in one language.
+// tutorials (the English one also over Japanese menus) and the help screen, each in one language.
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,5 +11,9 @@
 namespace lark::stage::home {
 
 std::vector<std::pair<std::string, SceneBuilder>> GalleryPages(foundation::LanguageType language);
+
+// Loads the current character's costume, so that a gallery page shows the character as a start
+// after the boot would.
+void LoadGalleryCostume();
 
 }  // namespace lark::stage::home

@@ -74,7 +74,8 @@ void BuildClock(SceneObject& canvas) {
 // The menu: a shade that closes it and a tall panel at the right with a row per screen.
 void BuildMenuPanel(SceneObject& root, MenuManager& menu, Home_ExclamationMark& badges) {
     SceneObject& overlay = root.AddChild("Menu");
-    build::OverlayCanvas(overlay, HomeLayout::kMenuOrder);
+    // Its own sorting, so that the controls built after it (the microphone) lie beneath it.
+    build::OverlayCanvas(overlay, HomeLayout::kMenuOrder).GetComponent<ui::Canvas>()->overrideSorting = true;
     overlay.AddComponent<RaycastBlockerLive2D>();
     auto& shade = build::Fill(overlay, "Shade").AddComponent<foundation::LarkButton>();
     build::RoundedPanel(shade.Object(), theme::kShade, 0);

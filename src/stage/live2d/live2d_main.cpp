@@ -68,6 +68,12 @@ void OnSceneLoaded(Scene&) {
     DestroyModelAndTarget();
 }
 
+// A raw image without content fills its rectangle with its colour; while there is no model to
+// show, the display image is off so that the screen behind the character shows through.
+void ShowRenderTarget(ui::RawImage& image) {
+    image.SetEnabled(image.renderTarget.Get() != nullptr);
+}
+
 std::string DefaultCostume() {
     const auto character = content::CharacterAsset::CurrentCharacter();
     return character ? character->DefaultLive2DBundleName() : std::string();
@@ -170,9 +176,11 @@ void Live2DMain::Init() {
     if (!templateName) {
         foundation::Debug::LogErrorFormat("Cloth {0} template is null", costume);
         log::Error("Live2DMain.Init - the costume {} has no model; no character is shown.", costume);
+        HideDisplayImage();
         return;
     }
     if (!L2D.Get() && !CreateModel(costume)) {
+        HideDisplayImage();
         return;
     }
     AddWrapperComponents();
@@ -270,7 +278,7 @@ void Live2DMain::StartupSetup() {
     placed->scale = {1, 1};
 }
 
-void Live2DMain::SetupDisplayImage() {
+ui::RawImage* Live2DMain::FindDisplayImage() {
     if (!displayImage) {
         for (const char* name : {kDisplayImageName, kDisplayImageFallbackName}) {
             if (SceneObject* found = OwnerRuntime().FindObject(name)) {
@@ -281,11 +289,23 @@ void Live2DMain::SetupDisplayImage() {
             }
         }
     }
-    ui::RawImage* image = displayImage.Get();
+    return displayImage.Get();
+}
+
+void Live2DMain::HideDisplayImage() {
+    if (ui::RawImage* image = FindDisplayImage()) {
+        image->renderTarget.Reset();
+        ShowRenderTarget(*image);
+    }
+}
+
+void Live2DMain::SetupDisplayImage() {
+    ui::RawImage* image = FindDisplayImage();
     if (image == nullptr) {
         return;
     }
     image->renderTarget = Ref<ui::RenderTarget>(target.Get().get());
+    ShowRenderTarget(*image);
     image->raycastTarget = false;
     if (auto* fitter = image->GetComponent<ui::AspectRatioFitter>()) {
         OwnerRuntime().Destroy(*fitter);
@@ -418,6 +438,7 @@ Vec2 Live2DMain::ResetLive2D() {
     if (Live2DMain* presenter = instance.Get().Get()) {
         if (ui::RawImage* image = presenter->displayImage.Get()) {
             image->renderTarget.Reset();
+            ShowRenderTarget(*image);
         }
         presenter->_live2DAnimation.Reset();
         if (ui::Camera* cam = presenter->camera()) {

@@ -105,6 +105,8 @@ private:
     bool CreateModel(const std::string& costume);
     void AddWrapperComponents();
     void StartupSetup();
+    ui::RawImage* FindDisplayImage();
+    void HideDisplayImage();
     void SetupDisplayImage();
     void FixParameters();
 

@@ -6,6 +6,7 @@
 #include "platform/device/preferences.h"
 #include "platform/scene/runtime.h"
 #include "platform/ui/widgets.h"
+#include "stage/home/home_gallery.h"
 #include "stage/home/home_layout.h"
 #include "stage/menu/menu_manager.h"
 #include "stage/speech/onnin_debugger.h"
@@ -79,6 +80,7 @@ SceneBuilder Page(bool english, Moment moment) {
         auto& store = foundation::SaveData::Store();
         store.SetInt(MenuManager::kTutorialKey, 1);
         store.SetInt(MenuManager::kEnglishTutorialKey, MenuManager::kEnglishTutorialShown);
+        home::LoadGalleryCostume();
         home::BuildHomeScene(scene);
         if (moment == Moment::Error) {
             scene.CreateObject("OpenError").AddComponent<OpenError>();
