@@ -20,7 +20,6 @@ pids=()
 source "$here/../tests/e2e/drive.sh"
 cleanup() {
     for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    pkill -f -- "--data-dir $work/" 2>/dev/null || true
     StopDisplay
     rm -rf "$work"
 }
@@ -29,11 +28,12 @@ StartDisplay || { echo "no X display" >&2; exit 1; }
 
 now() { date +%s.%N; }
 elapsed() { awk -v a="$(now)" -v b="$1" 'BEGIN { printf "%.3f", a - b }'; }
-# Waits until the process shows a window; prints the seconds since START.
+# Waits until the process shows a window, for 30 seconds at most; prints the seconds since START.
 WaitWindow() {
     local pid=$1 start=$2
-    for _ in $(seq 3000); do
-        if [ -n "$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -1)" ]; then
+    while awk -v e="$(elapsed "$start")" 'BEGIN { exit !(e < 30) }'; do
+        # A search can hang while a program holds the display; each one is cut short.
+        if [ -n "$(timeout 2 xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -1)" ]; then
             elapsed "$start"
             return 0
         fi

@@ -15,6 +15,8 @@ namespace lark::alarms {
 
 namespace {
 
+constexpr int kAsleepFrameRate = 8;
+
 using foundation::Debug;
 
 const std::vector<std::string> kMarks = {"、", "。"};
@@ -93,9 +95,12 @@ void OyasumiMode::OnCreate() {
 
 void OyasumiMode::OnDestroy() {
     stage::Live2DTap::RemoveOnLive2DTapListener(LARK_METHOD(this, OyasumiMode, ShowOkirundesuka));
+    OwnerRuntime().SetTargetFrameRate(Runtime::kDefaultFrameRate);
 }
 
 void OyasumiMode::OnStart() {
+    // A sleeping character breathes slowly; a touch brings the full rate back while it answers.
+    OwnerRuntime().SetTargetFrameRate(kAsleepFrameRate);
     ShowPanel(txt_oyasuminasai, false);
     ShowPanel(txt_okirundesuka, false);
     ShowPanel(txt_ohayogozaimasu, false);

@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QSocketNotifier>
 #include <QTimer>
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 
@@ -27,6 +28,14 @@ void OnSignal(int) {
     // Nothing else is safe in a signal handler; the event loop reads the byte.
     [[maybe_unused]] const auto written = write(signalPipe[1], &byte, 1);
 }
+
+// Minimised, nothing is drawn and nobody is looking: frames only keep the clock, routines and
+// messages (an alarm's ring) moving, once a second.
+constexpr int kMinimisedIntervalMs = 1000;
+// Left alone, the screen moves only by itself (the character breathing, the clock): this many frames
+// a second are smooth enough. Touched, it answers at the full rate for a while.
+constexpr int kIdleFrameRate = 15;
+constexpr qint64 kInputKeepsFullRateMs = 3000;
 
 // A portrait window that fits the monitor with room for its frame.
 QSize FittingSize(QScreen* screen) {
@@ -107,8 +116,27 @@ int Host::Run(Runtime& runtime, std::optional<Vec2> windowSize) {
 
     QTimer timer;
     timer.setTimerType(Qt::PreciseTimer);
-    int rate = runtime.TargetFrameRate();
-    timer.setInterval(1000 / rate);
+    const auto interval = [&window, &runtime] {
+        if (window.windowState() & Qt::WindowMinimized) {
+            return kMinimisedIntervalMs;
+        }
+        int rate = runtime.TargetFrameRate();
+        if (window.MillisecondsSinceInput() < kInputKeepsFullRateMs) {
+            rate = std::max(rate, Runtime::kDefaultFrameRate);
+        } else if (rate <= Runtime::kDefaultFrameRate) {
+            rate = std::min(rate, kIdleFrameRate);
+        }
+        return 1000 / rate;
+    };
+    timer.setInterval(interval());
+    // Shown again or touched: the new rate at once.
+    const auto adjust = [&timer, &interval] {
+        if (timer.interval() != interval()) {
+            timer.start(interval());
+        }
+    };
+    QObject::connect(&window, &QWindow::windowStateChanged, &timer, adjust);
+    window.SetInputListener(adjust);
     std::string clipboard;
     QObject::connect(&timer, &QTimer::timeout, [&] {
         runtime.Frame();
@@ -123,9 +151,8 @@ int Host::Run(Runtime& runtime, std::optional<Vec2> windowSize) {
             QGuiApplication::quit();
             return;
         }
-        if (runtime.TargetFrameRate() != rate) {
-            rate = runtime.TargetFrameRate();
-            timer.setInterval(1000 / rate);
+        if (timer.interval() != interval()) {
+            timer.setInterval(interval());
         }
     });
     timer.start();

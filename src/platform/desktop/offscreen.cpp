@@ -2,8 +2,6 @@
 
 #include <QImage>
 #include <QPainter>
-#include <QRunnable>
-#include <QThreadPool>
 
 #include "platform/desktop/painter.h"
 #include "platform/desktop/qt_services.h"
@@ -23,7 +21,7 @@ OffscreenSurface::~OffscreenSurface() = default;
 
 void OffscreenSurface::Paint(const ui::DrawList& list) {
     Impl& impl = *impl_;
-    QRunnable* task = QRunnable::create([&impl, &list] {
+    PaintInOneTask([&impl, &list] {
         const ScreenPlacement placement = ScreenPlacement::Fit(impl.image.size());
         // The screen's own background covers an image of its shape; only bars need black.
         if (placement.offset != QPointF(0, 0)) {
@@ -32,8 +30,13 @@ void OffscreenSurface::Paint(const ui::DrawList& list) {
         QPainter painter(&impl.image);
         desktop::Paint(painter, list, placement, impl.pictures);
     });
-    QThreadPool::globalInstance()->start(task);
-    QThreadPool::globalInstance()->waitForDone();
+}
+
+void OffscreenSurface::PaintChanges(const ui::DrawList& before, const ui::DrawList& after) {
+    Impl& impl = *impl_;
+    const QRect whole(QPoint(0, 0), impl.image.size());
+    const std::optional<QRect> changed = ChangedArea(before, after, ScreenPlacement::Fit(impl.image.size()));
+    PaintInto(impl.image, after, impl.pictures, nullptr, changed ? changed->intersected(whole) : whole);
 }
 
 bool OffscreenSurface::SavePng(const std::string& path) const {

@@ -17,6 +17,9 @@ public:
     ~OffscreenSurface();
 
     void Paint(const ui::DrawList& list);
+    // Paints after only where it differs from before, which this surface shows, as the window does
+    // from frame to frame.
+    void PaintChanges(const ui::DrawList& before, const ui::DrawList& after);
     bool SavePng(const std::string& path) const;
     // The colour at a pixel (y down, as in the image), 0xAARRGGBB.
     unsigned Pixel(int x, int y) const;

@@ -1,6 +1,9 @@
 #include "platform/desktop/painter.h"
 
 #include <QPainterPath>
+#include <QSemaphore>
+#include <QThread>
+#include <QThreadPool>
 #include <QTransform>
 #include <cmath>
 #include <vector>
@@ -99,15 +102,18 @@ Vec2 ScreenPlacement::ToScreen(QPointF device, double screenHeight) const {
 }
 
 void Paint(QPainter& painter, const ui::DrawList& list, const ScreenPlacement& placement,
-           QtPictures& pictures, TargetSource* targets) {
+           QtPictures& pictures, TargetSource* targets, const QRect& area) {
     const QTransform base = Base(placement);
     // Rasters are made for device pixels, so a HiDPI window stays sharp.
     const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    const QRectF screenArea(placement.offset,
-                            QSizeF(1080 * placement.scale, kScreenHeight * placement.scale));
+    QRectF screenArea(placement.offset, QSizeF(1080 * placement.scale, kScreenHeight * placement.scale));
+    if (area.isValid()) {
+        screenArea = screenArea.intersected(area);
+        painter.setClipRect(area);
+    }
     painter.fillRect(screenArea, ToQColor(list.background));
     painter.setClipRect(screenArea);
     std::vector<QRectF> clips{screenArea};
@@ -157,7 +163,7 @@ void Paint(QPainter& painter, const ui::DrawList& list, const ScreenPlacement& p
                 } else if (c.vector) {
                     // Rasterised at the size it is shown, and kept while that size holds.
                     image = pictures.Raster(c.picture, static_cast<int>(std::lround(c.rect.width * pixels)),
-                                            static_cast<int>(std::lround(c.rect.height * pixels)));
+                                            static_cast<int>(std::lround(c.rect.height * pixels)), true);
                 } else {
                     image = pictures.Raster(c.picture, 0, 0);
                 }
@@ -165,8 +171,9 @@ void Paint(QPainter& painter, const ui::DrawList& list, const ScreenPlacement& p
                     break;
                 }
                 const QRectF target(0, 0, c.rect.width, c.rect.height);
-                const bool ownSize = c.vector || (std::abs(image->width() - c.rect.width * pixels) < 0.5 &&
-                                                  std::abs(image->height() - c.rect.height * pixels) < 0.5);
+                const bool ownSize =
+                    std::abs(image->width() - c.rect.width * pixels) < 0.5 + (c.vector ? 0.5 : 0) &&
+                    std::abs(image->height() - c.rect.height * pixels) < 0.5 + (c.vector ? 0.5 : 0);
                 if (ownSize && AxisAligned(flipped) && c.radialFill >= 1 &&
                     c.slice.left + c.slice.right + c.slice.top + c.slice.bottom == 0 &&
                     c.uv == Rect{0, 0, 1, 1}) {
@@ -229,6 +236,72 @@ void Paint(QPainter& painter, const ui::DrawList& list, const ScreenPlacement& p
     }
     painter.setWorldTransform(QTransform());
     painter.setClipping(false);
+}
+
+namespace {
+
+// Where a command can put pixels, with room for antialiased edges and for glyphs that reach past
+// their box.
+QRectF Bounds(const ui::DrawCommand& c, const QTransform& base) {
+    constexpr double kEdge = 2;
+    const QTransform world = Flip(c.rect) * ToQt(c.transform) * base;
+    const QRectF box = world.mapRect(QRectF(0, 0, c.rect.width, c.rect.height));
+    const double margin = kEdge + (c.kind == ui::DrawCommand::Kind::Text ? c.fontSize * ScaleOf(world) : 0);
+    return box.adjusted(-margin, -margin, margin, margin);
+}
+
+bool IsClip(const ui::DrawCommand& c) {
+    return c.kind == ui::DrawCommand::Kind::PushClip || c.kind == ui::DrawCommand::Kind::PopClip;
+}
+
+}  // namespace
+
+std::optional<QRect> ChangedArea(const ui::DrawList& before, const ui::DrawList& after,
+                                 const ScreenPlacement& placement) {
+    if (before.background != after.background || before.commands.size() != after.commands.size()) {
+        return std::nullopt;
+    }
+    const QTransform base = Base(placement);
+    QRectF changed;
+    for (std::size_t k = 0; k < after.commands.size(); ++k) {
+        const ui::DrawCommand& was = before.commands[k];
+        const ui::DrawCommand& now = after.commands[k];
+        if (was == now) {
+            continue;
+        }
+        if (IsClip(was) || IsClip(now)) {
+            return std::nullopt;
+        }
+        changed |= Bounds(was, base);
+        changed |= Bounds(now, base);
+    }
+    return changed.toAlignedRect();
+}
+
+void PaintInto(QImage& image, const ui::DrawList& list, QtPictures& pictures, TargetSource* targets,
+               const QRect& area) {
+    PaintInOneTask([&] {
+        const QSizeF logical = image.deviceIndependentSize();
+        QPainter painter(&image);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillRect(area, Qt::black);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        Paint(painter, list, ScreenPlacement::Fit(logical), pictures, targets, area);
+    });
+}
+
+void PaintInOneTask(const std::function<void()>& paint) {
+    QThreadPool* pool = QThreadPool::globalInstance();
+    if (pool->contains(QThread::currentThread())) {
+        paint();
+        return;
+    }
+    QSemaphore done;
+    pool->start([&paint, &done] {
+        paint();
+        done.release();
+    });
+    done.acquire();
 }
 
 }  // namespace lark::desktop

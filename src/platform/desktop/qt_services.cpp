@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QSvgRenderer>
 #include <QTimeZone>
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -261,7 +262,23 @@ void QtPictures::Release(std::uint64_t id) {
     entries_.erase(id);
 }
 
-const QImage* QtPictures::Raster(std::uint64_t id, int width, int height) {
+namespace {
+
+// A layer that breathes or sways changes its shown size by a pixel or two from frame to frame;
+// rasterising its SVG again for each is most of a frame's cost. A raster this close is scaled.
+constexpr double kNearShare = 0.06;
+constexpr int kNearPixels = 2;
+
+bool Near(const QImage& image, int width, int height) {
+    const auto close = [](int have, int want) {
+        return std::abs(have - want) <= std::max(kNearPixels, static_cast<int>(want * kNearShare));
+    };
+    return !image.isNull() && close(image.width(), width) && close(image.height(), height);
+}
+
+}  // namespace
+
+const QImage* QtPictures::Raster(std::uint64_t id, int width, int height, bool nearEnough) {
     std::lock_guard lock(mutex_);
     auto it = entries_.find(id);
     if (it == entries_.end()) {
@@ -273,13 +290,18 @@ const QImage* QtPictures::Raster(std::uint64_t id, int width, int height) {
     }
     width = std::max(1, width);
     height = std::max(1, height);
-    if (entry.rendered.width() != width || entry.rendered.height() != height) {
-        entry.rendered = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
-        entry.rendered.fill(Qt::transparent);
-        QPainter painter(&entry.rendered);
-        entry.svg->render(&painter);
+    QImage& image = entry.rendered;
+    if (image.width() == width && image.height() == height) {
+        return &image;
     }
-    return &entry.rendered;
+    if (nearEnough && Near(image, width, height)) {
+        return &image;
+    }
+    image = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    entry.svg->render(&painter);
+    return &image;
 }
 
 std::vector<std::byte> QtPictures::EncodePng(std::uint64_t id) {

@@ -57,7 +57,8 @@ public:
     std::vector<std::byte> EncodePng(std::uint64_t id) override;
 
     // For the painter: a raster image, or an SVG rendered at this pixel size (cached per size).
-    const QImage* Raster(std::uint64_t id, int width, int height);
+    // nearEnough accepts a kept raster within a few percent of that size, to be scaled.
+    const QImage* Raster(std::uint64_t id, int width, int height, bool nearEnough = false);
     // A run of text rendered once at a pixel size and colour, with the baseline's height from the
     // image's top in *baseline. Kept until many others have been made.
     const QImage* TextImage(const std::string& text, int pixelSize, bool bold, unsigned rgb, int* baseline);

@@ -5,6 +5,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QWheelEvent>
 
@@ -27,18 +28,50 @@ Window::Window(Runtime& runtime, QtPictures& pictures, TargetSource* targets)
     setFlag(Qt::WindowTitleHint);
 }
 
+bool Window::Showing() const {
+    return isExposed() && !(windowState() & Qt::WindowMinimized);
+}
+
 void Window::Present(const ui::DrawList& list) {
+    // Only what changed is painted again, unless the buffer no longer holds the last list.
+    if (!bufferStale_ && buffer_.size() == size() * devicePixelRatio()) {
+        const std::optional<QRect> changed = ChangedArea(list_, list, ScreenPlacement::Fit(size()));
+        dirty_ = changed ? dirty_.united(*changed) : QRect(QPoint(0, 0), size());
+    } else {
+        dirty_ = QRect(QPoint(0, 0), size());
+    }
     list_ = list;
-    if (isExposed() && windowState() != Qt::WindowMinimized) {
-        update();
+    if (Showing() && !dirty_.isEmpty()) {
+        update(dirty_);
     }
 }
 
-void Window::paintEvent(QPaintEvent*) {
-    ++paints_;
+void Window::RenderBuffer(const QRect& area) {
+    const qreal ratio = devicePixelRatio();
+    const QSize pixels = size() * ratio;
+    if (buffer_.size() != pixels) {
+        buffer_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    }
+    buffer_.setDevicePixelRatio(ratio);
+    PaintInto(buffer_, list_, pictures_, targets_, area);
+}
+
+void Window::paintEvent(QPaintEvent* event) {
+    const bool whole = bufferStale_ || buffer_.size() != size() * devicePixelRatio();
+    const QRect area = whole ? QRect(QPoint(0, 0), size()) : dirty_.intersected(QRect(QPoint(0, 0), size()));
+    if (!area.isEmpty()) {
+        ++paints_;
+        RenderBuffer(area);
+    }
+    bufferStale_ = false;
+    dirty_ = QRect();
     QPainter painter(this);
-    painter.fillRect(QRect(QPoint(0, 0), size()), Qt::black);
-    Paint(painter, list_, ScreenPlacement::Fit(size()), pictures_, targets_);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    const QRect shown = event->rect();
+    const qreal ratio = devicePixelRatio();
+    painter.drawImage(
+        shown, buffer_,
+        QRectF(shown.x() * ratio, shown.y() * ratio, shown.width() * ratio, shown.height() * ratio));
 }
 
 QImage Window::Render(QSize size) const {
@@ -178,6 +211,18 @@ void Window::HandleInputMethod(QInputMethodEvent* event) {
 
 bool Window::event(QEvent* event) {
     switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+        case QEvent::KeyPress: {
+            const bool handled = QRasterWindow::event(event);
+            sinceInput_.start();
+            if (inputListener_) {
+                inputListener_();
+            }
+            return handled;
+        }
         case QEvent::InputMethod:
             HandleInputMethod(static_cast<QInputMethodEvent*>(event));
             return true;

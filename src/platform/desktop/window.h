@@ -3,9 +3,12 @@
 // resolution, and turns the mouse into a finger, the wheel into scrolling (and a pinch), Escape
 // and the mouse's back button into the back key, typed and composed text into text events.
 // Minimising pauses the application; losing focus does not. It paints only when the draw list
-// changed or the window was exposed.
+// changed or the window was exposed, into a back buffer that an expose shows again unchanged.
+#include <QElapsedTimer>
 #include <QInputMethodEvent>
 #include <QRasterWindow>
+#include <functional>
+#include <limits>
 
 #include "platform/desktop/painter.h"
 #include "platform/ui/draw_list.h"
@@ -23,6 +26,9 @@ public:
     Window(Runtime& runtime, QtPictures& pictures, TargetSource* targets);
 
     void Present(const ui::DrawList& list);
+    // Told of each press, move, wheel turn and key, after the event is queued.
+    void SetInputListener(std::function<void()> listener) { inputListener_ = std::move(listener); }
+    qint64 MillisecondsSinceInput() const { return sinceInput_.isValid() ? sinceInput_.elapsed() : kNever; }
     int Paints() const { return paints_; }
     // The screen as the window shows it, at a given size, for screenshots.
     QImage Render(QSize size) const;
@@ -39,12 +45,21 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    static constexpr qint64 kNever = std::numeric_limits<qint64>::max();
     Vec2 ToScreen(QPointF position) const;
+    bool Showing() const;
+    // Paints the draw list into the back buffer at the window's device size, inside area.
+    void RenderBuffer(const QRect& area);
 
     Runtime& runtime_;
     QtPictures& pictures_;
     TargetSource* targets_;
     ui::DrawList list_;
+    QImage buffer_;
+    bool bufferStale_ = true;  // the buffer does not hold list_ at the window's size
+    QRect dirty_;              // what changed since the last paint
+    QElapsedTimer sinceInput_;
+    std::function<void()> inputListener_;
     int paints_ = 0;
     bool mouseDown_ = false;
     struct KeyRelease {

@@ -171,7 +171,7 @@ void Runtime::Frame() {
     const double unscaled = lastFrameAt_ ? std::max(0.0, Seconds(now - *lastFrameAt_)) : 0.0;
     lastFrameAt_ = now;
     time_.unscaledDelta = unscaled;
-    time_.delta = std::min(unscaled, kMaximumDelta) * time_.scale;
+    time_.delta = std::min(unscaled, paused_ ? kMaximumPausedDelta : kMaximumDelta) * time_.scale;
     time_.unscaledTime += unscaled;
     time_.time += time_.delta;
     ++time_.frame;

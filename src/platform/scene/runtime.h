@@ -69,6 +69,8 @@ public:
     static constexpr int kDefaultFrameRate = 30;
     // Longer frames (a stall, a suspended laptop) count as this long for scaled time.
     static constexpr double kMaximumDelta = 1.0 / 3.0;
+    // Paused (a minimised window), frames come about once a second on purpose; scaled time keeps up.
+    static constexpr double kMaximumPausedDelta = 1.5;
     static constexpr const char* kPersistentSceneName = "DontDestroyOnLoad";
 
     explicit Runtime(RuntimeOptions options);

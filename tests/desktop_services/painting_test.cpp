@@ -1,0 +1,170 @@
+// The window paints again only where the draw list changed: that must leave the same pixels as
+// painting the whole screen, and must leave the rest alone.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/desktop/host.h"
+#include "platform/desktop/offscreen.h"
+#include "platform/desktop/qt_services.h"
+
+namespace lark {
+namespace {
+
+// A quarter of the screen keeps the pixel comparison quick.
+constexpr int kWidth = 270;
+constexpr int kHeight = 480;
+
+constexpr std::string_view kSvg =
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="300">)svg"
+    R"svg(<defs><linearGradient id="g"><stop offset="0" stop-color="#f80"/>)svg"
+    R"svg(<stop offset="1" stop-color="#08f"/></linearGradient></defs>)svg"
+    R"svg(<ellipse cx="100" cy="150" rx="90" ry="140" fill="url(#g)" stroke="#000" stroke-width="6"/></svg>)svg";
+
+class Painting : public testing::Test {
+protected:
+    static void SetUpTestSuite() { setenv("QT_QPA_PLATFORM", "offscreen", 0); }
+
+    void SetUp() override {
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("lark-painting-" + std::to_string(getpid()) + "-" +
+                   testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(folder_);
+        static int argc = 1;
+        static char name[] = "test_desktop_services";
+        static char* argv[] = {name, nullptr};
+        host_ = std::make_unique<desktop::Host>(
+            argc, argv, desktop::SystemFacts{folder_.string(), (folder_ / "cache").string(), "0", true});
+        const auto* bytes = reinterpret_cast<const std::byte*>(kSvg.data());
+        picture_ = host_->Pictures().Decode(std::span(bytes, kSvg.size()));
+    }
+
+    void TearDown() override {
+        host_.reset();
+        std::filesystem::remove_all(folder_);
+    }
+
+    // A screen of the kinds the home screen holds: a backdrop, a rounded button, a line of text
+    // and the character's layers, one of them turned.
+    ui::DrawList Screen() const {
+        ui::DrawList list;
+        list.background = Colour{0.1f, 0.1f, 0.3f, 1};
+        ui::DrawCommand button;
+        button.rect = {60, 1700, 300, 140};
+        button.colour = Colour{1, 0.3f, 0.5f, 1};
+        button.cornerRadius = 40;
+        list.commands.push_back(button);
+        ui::DrawCommand text;
+        text.kind = ui::DrawCommand::Kind::Text;
+        text.rect = {300, 1600, 500, 120};
+        text.text = "12:34";
+        text.fontSize = 100;
+        text.descent = 20;
+        list.commands.push_back(text);
+        for (int layer = 0; layer < 3; ++layer) {
+            ui::DrawCommand body;
+            body.kind = ui::DrawCommand::Kind::Picture;
+            body.picture = picture_.id;
+            body.vector = true;
+            body.pictureSize = {200, 300};
+            body.rect = {-200, -300, 400, 600};
+            body.transform = Affine::Translation({540.0f + 60 * layer, 800.0f + 100 * layer});
+            list.commands.push_back(body);
+        }
+        list.commands.back().transform = list.commands.back().transform * Affine::Rotation(12);
+        list.commands.back().colour = kWhite.WithAlpha(0.7f);
+        return list;
+    }
+
+    // Qt samples a turned picture a little differently when it is clipped, by a few steps of a
+    // channel at most; a missing or stale piece differs by far more.
+    static void ExpectSamePixels(const desktop::OffscreenSurface& a, const desktop::OffscreenSurface& b) {
+        constexpr int kSamplingSteps = 8;
+        int differing = 0;
+        int largest = 0;
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                const unsigned p = a.Pixel(x, y);
+                const unsigned q = b.Pixel(x, y);
+                for (int shift = 0; shift < 32; shift += 8) {
+                    const int d = std::abs(static_cast<int>((p >> shift) & 0xFF) -
+                                           static_cast<int>((q >> shift) & 0xFF));
+                    largest = std::max(largest, d);
+                    differing += d > kSamplingSteps;
+                }
+            }
+        }
+        EXPECT_EQ(differing, 0) << "largest difference " << largest;
+    }
+
+    std::filesystem::path folder_;
+    std::unique_ptr<desktop::Host> host_;
+    device::PictureInfo picture_;
+};
+
+TEST_F(Painting, OnlyTheChangesLeaveWhatAWholePaintLeaves) {
+    struct Change {
+        const char* what;
+        std::function<void(ui::DrawList&)> apply;
+    };
+    const Change changes[] = {
+        {"a layer moves and turns",
+         [](ui::DrawList& l) {
+             l.commands[3].transform =
+                 Affine::Translation({-150, 80}) * l.commands[3].transform * Affine::Rotation(-7);
+         }},
+        {"a layer breathes by a pixel",
+         [](ui::DrawList& l) {
+             l.commands[2].transform = l.commands[2].transform * Affine::Scaling({1.01f, 1.01f});
+         }},
+        {"the clock turns", [](ui::DrawList& l) { l.commands[1].text = "12:35"; }},
+        {"a button fades", [](ui::DrawList& l) { l.commands[0].colour.a = 0.4f; }},
+        {"the backdrop changes", [](ui::DrawList& l) { l.background = kBlack; }},
+        {"a layer is added", [](ui::DrawList& l) { l.commands.push_back(l.commands[2]); }},
+        {"nothing changes", [](ui::DrawList&) {}},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        const ui::DrawList before = Screen();
+        ui::DrawList after = before;
+        change.apply(after);
+        desktop::OffscreenSurface frames(kWidth, kHeight, host_->Pictures());
+        frames.Paint(before);
+        frames.PaintChanges(before, after);
+        desktop::OffscreenSurface whole(kWidth, kHeight, host_->Pictures());
+        whole.Paint(after);
+        ExpectSamePixels(frames, whole);
+    }
+}
+
+TEST_F(Painting, PixelsAwayFromAChangeAreLeftAlone) {
+    // The surface shows a list with a red corner; the change it is told of lies at the top, so the
+    // corner must stay red although neither list of the change has it.
+    ui::DrawList shown = Screen();
+    ui::DrawCommand corner;
+    corner.rect = {980, 0, 100, 100};
+    corner.colour = Colour{1, 0, 0, 1};
+    shown.commands[0] = corner;
+    const ui::DrawList before = Screen();
+    ui::DrawList after = before;
+    after.commands[1].text = "12:35";
+    desktop::OffscreenSurface surface(kWidth, kHeight, host_->Pictures());
+    surface.Paint(shown);
+    surface.PaintChanges(before, after);
+    EXPECT_EQ(surface.Pixel(kWidth - 5, kHeight - 5), 0xFFFF0000u);
+    // Where the clock is, the new time was painted.
+    desktop::OffscreenSurface whole(kWidth, kHeight, host_->Pictures());
+    whole.Paint(after);
+    for (int x = 75; x < 200; ++x) {
+        EXPECT_EQ(surface.Pixel(x, 65), whole.Pixel(x, 65)) << "x " << x;
+    }
+}
+
+}  // namespace
+}  // namespace lark
