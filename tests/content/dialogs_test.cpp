@@ -111,9 +111,12 @@ TEST_F(Dialogs, AFailedSizeQueryOffersRetryInsteadOfADownload) {
     app->Tap("DownloadFailed/Shade/Panel/Retry");
     ASSERT_TRUE(app->RunUntil(sizeQuestionOpen)) << "the retry asks for the size again";
     EXPECT_NE(DownloadDialog::instance()->Text().find("1.50MB"), std::string::npos);
-    app->Tap("DownloadDialog/Shade/Panel/No");
+    app->RunFor(1);
+    app->Back();  // closed without an answer: the flow ends as with No
     app->Frames(2);
+    EXPECT_FALSE(sizeQuestionOpen());
     EXPECT_FALSE(completed);
+    EXPECT_FALSE(service.IsWindowShown());
 
     // Closing the notice ends the flow without a question.
     service.StartRoutine(
@@ -189,6 +192,21 @@ TEST_F(Dialogs, TheBackKeyClosesTheTopDialogButNotANotice) {
     app->Frames(3);
     EXPECT_TRUE(DownloadFailed::Instance().IsOpen());
     EXPECT_EQ(closes, 0);
+    DownloadFailed::Instance().Close();
+
+    // Two questions over each other: one press each, the top one first.
+    DownloadAssetBundleDialog::CreateInstance(100).Open([] {}, [&] { ++no; });
+    DownloadDialog::Instance().Open([] {}, [] {});
+    app->RunFor(1);
+    app->Back();
+    app->Frames(3);
+    EXPECT_FALSE(DownloadDialog::Instance().IsOpen());
+    EXPECT_NE(DownloadAssetBundleDialog::Instance(), nullptr);
+    app->RunFor(1);
+    app->Back();
+    app->Frames(3);
+    EXPECT_EQ(no, 2);
+    EXPECT_EQ(DownloadAssetBundleDialog::Instance(), nullptr);
 }
 
 }  // namespace

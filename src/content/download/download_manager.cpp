@@ -508,8 +508,10 @@ Routine DownloadManager::ShowDownloadDialogRoutine(std::shared_ptr<ItemData> /*i
     dialog.SetSizeInMegaBytes(sizeAndTime.sizeInMegaBytes);
     dialog.SetEstimateTimeInSecods(sizeAndTime.estimateDownloadTime);
     dialog.Open([answer] { *answer = 1; }, [answer] { *answer = 2; });
-    co_await Until([answer] { return *answer != 0; });
-    if (*answer == 2) {
+    // Closed without an answer, by the back key, counts as No: nothing waits on a closed question.
+    Ref<DownloadDialog> question(&dialog);
+    co_await Until([answer, question] { return *answer != 0 || !question || !question->IsOpen(); });
+    if (*answer != 1) {
         co_return;
     }
     // 4 to 6: the download, and a notice with retry when it fails.
