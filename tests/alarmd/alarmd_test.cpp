@@ -294,6 +294,23 @@ TEST_F(AlarmDaemonTest, KeepsRingsAcrossAKilledDaemonAndDeliversPassedOnesAtOnce
     EXPECT_EQ(ids, (std::set<int>{1, 4}));
 }
 
+TEST_F(AlarmDaemonTest, KeepsItsLogBoundedWhileItRuns) {
+    alarms::RingStore(dataDir_).Update([&](alarms::StoreContents& c) {
+        c.Put({4, NowSeconds() + 3600, std::nullopt});
+        c.launch = Options().launch;
+    });
+    auto detach = StartDaemon({"--detach", "--log-bound", "1000", "--log-check-interval", "1"});
+    ASSERT_EQ(detach.Wait(kPatience), 0);
+    ASSERT_TRUE(Eventually([&] { return DaemonRuns(); }, kPatience));
+
+    // A Lark the daemon started writes into the same file, long after the daemon's own start.
+    const auto log = dataDir_ / "alarmd.log";
+    std::ofstream(log, std::ios::app) << std::string(5000, 'x') << std::endl;
+    EXPECT_TRUE(Eventually([&] { return std::filesystem::file_size(log) < 1000; }, kPatience));
+    std::ofstream(log, std::ios::app) << "after" << std::endl;
+    EXPECT_NE(posix::ReadFile(log).value_or("").find("after"), std::string::npos) << "writing goes on";
+}
+
 TEST_F(AlarmDaemonTest, WritesAnAutostartEntryOnlyForTheDefaultFolder) {
     auto home = root_ / "home";
     std::vector<std::pair<std::string, std::string>> environment{

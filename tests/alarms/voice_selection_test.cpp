@@ -2,6 +2,7 @@
 // choosing a line for a slot, and what leaving the screen releases.
 #include "alarm_screen_fixture.h"
 #include "content/content_settings.h"
+#include "content/dialogs/download_dialogs.h"
 #include "content/items/item_catalog.h"
 #include "content/s3.h"
 #include "platform/assets/bundle_archive.h"
@@ -170,13 +171,14 @@ TEST_F(VoiceSlots, ALineWhoseVoicesAreNotOnTheDeviceStartsTheDownloadAndChoosesN
     Tap(std::string(kLines) + "/Line-2");
     EXPECT_TRUE(Selection().IsOpen());
     EXPECT_EQ(Editor().keyValueSlots[1], (VoiceSlot{kBasic, 1}));
-    // The download flow reaches the server before it asks.
+    // The server has no such bundle, so its size is unknown: the download flow offers a retry
+    // instead of a download, and closing that notice chooses nothing.
     ASSERT_TRUE(app->RunUntil(
-        [&] { return !BackKeys().empty() && BackKeys().front() == "lark::content::ContentDialog.OnBackKey"; },
+        [] { return content::DownloadFailed::instance() && content::DownloadFailed::instance()->IsOpen(); },
         10))
-        << "the download flow asks first";
-    app->Back();
-    app->RunFor(1);
+        << "the download flow reaches the server first";
+    EXPECT_FALSE(content::DownloadDialog::instance() && content::DownloadDialog::instance()->IsOpen());
+    Tap("DownloadFailed/Shade/Panel/Close");
     // Back from the lines shows the sets again; back again closes the panel.
     app->Back();
     app->RunFor(1);

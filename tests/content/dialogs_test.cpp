@@ -97,6 +97,37 @@ TEST_F(Dialogs, TheFailureNoticeHidesBeforeItRetries) {
     EXPECT_FALSE(notice.IsOpen());
 }
 
+TEST_F(Dialogs, AFailedSizeQueryOffersRetryInsteadOfADownload) {
+    ServeText(S3::DUMMY(), "ok");
+    const std::string url = std::string(kServer) + "/Voices/v001";
+    bool completed = false;
+    DownloadManager& service = DownloadManager::Instance();
+    service.StartRoutine(service.ShowDownloadDialogRoutine(nullptr, url, [&] { completed = true; }));
+    auto sizeQuestionOpen = [] { return DownloadDialog::instance() && DownloadDialog::instance()->IsOpen(); };
+
+    ASSERT_TRUE(app->RunUntil([] { return DownloadFailed::Instance().IsOpen(); }));
+    EXPECT_FALSE(sizeQuestionOpen()) << "no size is no download to offer";
+    ServeText(url, std::string(1572864, 'x'));
+    app->Tap("DownloadFailed/Shade/Panel/Retry");
+    ASSERT_TRUE(app->RunUntil(sizeQuestionOpen)) << "the retry asks for the size again";
+    EXPECT_NE(DownloadDialog::instance()->Text().find("1.50MB"), std::string::npos);
+    app->RunFor(1);
+    app->Back();  // closed without an answer: the flow ends as with No
+    app->Frames(2);
+    EXPECT_FALSE(sizeQuestionOpen());
+    EXPECT_FALSE(completed);
+    EXPECT_FALSE(service.IsWindowShown());
+
+    // Closing the notice ends the flow without a question.
+    service.StartRoutine(
+        service.ShowDownloadDialogRoutine(nullptr, url + ".missing", [&] { completed = true; }));
+    ASSERT_TRUE(app->RunUntil([] { return DownloadFailed::Instance().IsOpen(); }));
+    app->Tap("DownloadFailed/Shade/Panel/Close");
+    app->Frames(5);
+    EXPECT_FALSE(sizeQuestionOpen());
+    EXPECT_FALSE(completed);
+}
+
 class VersionCheck : public ContentTest {
 protected:
     VersionUpdater& StartCheck() {
@@ -161,6 +192,21 @@ TEST_F(Dialogs, TheBackKeyClosesTheTopDialogButNotANotice) {
     app->Frames(3);
     EXPECT_TRUE(DownloadFailed::Instance().IsOpen());
     EXPECT_EQ(closes, 0);
+    DownloadFailed::Instance().Close();
+
+    // Two questions over each other: one press each, the top one first.
+    DownloadAssetBundleDialog::CreateInstance(100).Open([] {}, [&] { ++no; });
+    DownloadDialog::Instance().Open([] {}, [] {});
+    app->RunFor(1);
+    app->Back();
+    app->Frames(3);
+    EXPECT_FALSE(DownloadDialog::Instance().IsOpen());
+    EXPECT_NE(DownloadAssetBundleDialog::Instance(), nullptr);
+    app->RunFor(1);
+    app->Back();
+    app->Frames(3);
+    EXPECT_EQ(no, 2);
+    EXPECT_EQ(DownloadAssetBundleDialog::Instance(), nullptr);
 }
 
 }  // namespace

@@ -120,6 +120,52 @@ TEST_F(Navigation, TheBackKeyUnwindsADialogOverAPanelOnePressAtATime) {
     EXPECT_EQ(stack.Count(), 0u);
 }
 
+TEST_F(Navigation, StackedDialogsCloseOnePerPressTopFirst) {
+    for (int count : {2, 3}) {
+        SCOPED_TRACE(count);
+        BackButton& stack = BackButton::Instance();
+        stack.ClearStack();
+        std::vector<ErrorMessage*> dialogs;
+        for (int i = 0; i < count; ++i) {
+            SceneObject& object = app->Engine().CreateObject("Dialog" + std::to_string(i));
+            dialogs.push_back(&object.AddComponent<ErrorMessage>());
+            object.SetActive(false);
+        }
+        app->RunFor(0.5);
+        for (ErrorMessage* dialog : dialogs) {
+            dialog->Open();
+        }
+        dialogs.back()->Open();  // opened again while on top: still one entry
+        EXPECT_EQ(stack.Count(), static_cast<std::size_t>(count));
+
+        stack.isBlockingBackButton = true;
+        Back();
+        EXPECT_EQ(stack.Count(), static_cast<std::size_t>(count)) << "a blocked key closes nothing";
+        stack.isBlockingBackButton = false;
+
+        for (int top = count - 1; top >= 0; --top) {
+            Back();
+            for (int i = 0; i < count; ++i) {
+                EXPECT_EQ(dialogs[i]->IsOpen(), i < top) << "dialog " << i << " after closing " << top;
+            }
+            EXPECT_EQ(stack.Count(), static_cast<std::size_t>(top));
+            app->RunFor(0.4);
+        }
+
+        // Closed by its own button, a lower dialog leaves the one above it on the stack.
+        dialogs[0]->Open();
+        dialogs[1]->Open();
+        dialogs[0]->Close();
+        EXPECT_EQ(stack.Count(), 2u);
+        Back();
+        EXPECT_FALSE(dialogs[1]->IsOpen());
+        for (ErrorMessage* dialog : dialogs) {
+            app->Engine().Destroy(dialog->Object());
+        }
+        app->Frame();
+    }
+}
+
 TEST_F(Navigation, AHandlerWhoseObjectWasReplacedReachesTheLiveOne) {
     BackButton::Instance().Push(LARK_METHOD(&ThePanel(), Panel, OnClickClose));
     app->Engine().LoadScene("Alarm");

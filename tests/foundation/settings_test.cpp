@@ -73,6 +73,33 @@ TEST_F(Settings, AgeAndBirthdayGreetings) {
     EXPECT_TRUE(User::isTodayUserBirthday()) << "last year's greeting does not count this year";
 }
 
+TEST_F(Settings, AStandInBirthdayIsNeverGreetedAndFollowsACharacterSwitch) {
+    SetToday(2026, 12, 29);
+    User::InitDefaultBirthday();
+    EXPECT_EQ(User::Birthday_Day(), 29);
+    EXPECT_FALSE(User::isTodayUserBirthday()) << "today only stands in for a birthday not given";
+
+    current = "c002";
+    User::OnCharacterChanged();
+    EXPECT_EQ(device.preferences.GetInt("c002UserSetting-Birthday_Day"), 29);
+    EXPECT_FALSE(User::isTodayUserBirthday()) << "the stand-in is carried as a stand-in";
+
+    User::SetBirthdayGiven(true);
+    EXPECT_TRUE(User::isTodayUserBirthday());
+    current = "c003";
+    User::OnCharacterChanged();
+    EXPECT_TRUE(User::isTodayUserBirthday()) << "a given birthday is carried as given";
+
+    // A birthday stored before the mark existed counts as given, even after a stand-in.
+    User::SetBirthdayGiven(false);
+    current = "c004";
+    device.preferences.SetInt("c004UserSetting-Birthday_Year", 1990);
+    device.preferences.SetInt("c004UserSetting-Birthday_Month", 12);
+    device.preferences.SetInt("c004UserSetting-Birthday_Day", 29);
+    User::OnCharacterChanged();
+    EXPECT_TRUE(User::isTodayUserBirthday());
+}
+
 TEST_F(Settings, ElapsedDaysCountWholeDaysAndANewSessionDayComparesTheDate) {
     EXPECT_EQ(User::ElapsedDay(), -1);
     SetToday(2026, 3, 2, 23);

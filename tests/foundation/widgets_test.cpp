@@ -287,7 +287,7 @@ void BuildDialogs(Scene& scene) {
     loading.SetActive(false);
 }
 
-TEST_F(Widgets, TheBackKeyClosesTheDialogOnTopAndTheOneBelowHasNoEntryLeft) {
+TEST_F(Widgets, TheBackKeyClosesTheDialogOnTopThenTheOneBelow) {
     app->Engine().RegisterScene("Dialogs", BuildDialogs);
     app->Engine().LoadScene("Dialogs");
     app->Frame();
@@ -299,12 +299,15 @@ TEST_F(Widgets, TheBackKeyClosesTheDialogOnTopAndTheOneBelowHasNoEntryLeft) {
     first->Open();
     second->Open();
     app->RunFor(0.5);
-    EXPECT_EQ(BackButton::Instance().Count(), 1u) << "both share one key";
+    EXPECT_EQ(BackButton::Instance().Count(), 2u) << "each dialog has an entry of its own";
     app->Back();
     app->RunFor(0.5);
     EXPECT_FALSE(second->IsOpen());
-    EXPECT_TRUE(first->IsOpen()) << "its entry was replaced";
+    EXPECT_TRUE(first->IsOpen());
     EXPECT_EQ(hooks, (std::vector<std::string>{"before open", "after close"}));
+    app->Back();
+    app->RunFor(0.5);
+    EXPECT_FALSE(first->IsOpen()) << "the next press closes the dialog below";
 
     int clicked = 0;
     first->Open([&] { ++clicked; });

@@ -208,8 +208,16 @@ TEST_F(ProfileTest, DecliningAtFirstRunStoresADefaultProfileInTheMenuLanguage) {
         EXPECT_EQ(Profile::Birthday_Year(), 2026);
         EXPECT_EQ(Profile::Birthday_Month(), 12);
         EXPECT_EQ(Profile::Birthday_Day(), 28);
+        EXPECT_FALSE(Profile::isTodayUserBirthday()) << "no birthday was given, none is greeted";
     }
     EXPECT_EQ(Profile::AccentedUserName(), "あな＾た");
+
+    // Confirmed on the profile screen, today's date is the user's own.
+    Panel().Open();
+    app->Frames(1);
+    EnterName("ゆう");
+    Tap(P("OK"));
+    EXPECT_TRUE(Profile::isTodayUserBirthday());
 }
 
 TEST_F(ProfileTest, TheFirstRunPathHidesBackAndHandsTheProfileToTheIntroduction) {

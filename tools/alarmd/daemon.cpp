@@ -2,6 +2,7 @@
 
 #include <poll.h>
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <sys/timerfd.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -36,6 +37,7 @@ constexpr auto kLarkStartTimeout = 15s;
 constexpr auto kLarkAnswerTimeout = 2s;
 constexpr auto kConnectRetry = 50ms;
 constexpr auto kRetryAfterError = 1s;
+constexpr std::chrono::seconds kShortestLogCheck = 1s;
 
 [[gnu::format(printf, 1, 2)]] void Log(const char* format, ...) {
     std::time_t now = std::time(nullptr);
@@ -47,6 +49,18 @@ constexpr auto kRetryAfterError = 1s;
     std::vfprintf(stderr, format, values);
     va_end(values);
     std::fputc('\n', stderr);
+}
+
+// Empties the log once it is past its bound. Every writer appends, so writing goes on at the new end.
+void KeepLogBounded(std::uintmax_t bound) {
+    struct stat status{};
+    if (bound == 0 || ::fstat(STDERR_FILENO, &status) != 0 || !S_ISREG(status.st_mode) ||
+        static_cast<std::uintmax_t>(status.st_size) <= bound) {
+        return;
+    }
+    if (::ftruncate(STDERR_FILENO, 0) == 0) {
+        Log("the log passed %ju bytes and starts afresh", bound);
+    }
 }
 
 std::int64_t NowSeconds() {
@@ -330,8 +344,15 @@ void Daemon::Step(posix::RecordLock& lock, int changes, int timer, bool& done) {
     }
     bool storeChanged = false;
     bool timerFired = false;
+    // A Lark started here may write into the log for weeks: wake now and then to keep it bounded.
+    const int pollTimeout = options_.logBound > 0
+                                ? static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                       std::max(options_.logCheckInterval, kShortestLogCheck))
+                                                       .count())
+                                : -1;
     while (!storeChanged && !timerFired && !(lark_ && entries[2].revents)) {
-        if (::poll(entries.data(), entries.size(), -1) < 0) {
+        KeepLogBounded(options_.logBound);
+        if (::poll(entries.data(), entries.size(), pollTimeout) <= 0) {
             continue;
         }
         storeChanged = StoreChanged(changes);

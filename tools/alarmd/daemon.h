@@ -3,6 +3,7 @@
 // changes or the clock is set, hands due rings to the running Lark or starts one, and watches that
 // Lark so that a ring it did not answer before ending is delivered again.
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 
@@ -15,6 +16,10 @@ struct DaemonOptions {
     std::filesystem::path program;
     // How long after Lark has ended, without answering a delivered ring, it is delivered again.
     std::chrono::seconds redeliveryDelay{60};
+    // When set, standard error is the daemon's log file, which a Lark it starts writes into too: it
+    // starts afresh whenever it has grown past this many bytes, checked at least once a checkInterval.
+    std::uintmax_t logBound = 0;
+    std::chrono::seconds logCheckInterval{60};
 };
 
 // Runs until no ring is left; answers the exit status. ready runs once the daemon holds its lock,

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -61,13 +62,21 @@ int Detach(const lark::alarmd::DaemonOptions& options) {
     ::dup2(null, STDIN_FILENO);
     ::dup2(null, STDOUT_FILENO);
     posix::EnsurePrivateDirectory(options.dataDir);
-    // The log says when rings went out; it starts afresh once it has grown past its bound.
+    // The log says when rings went out; it starts afresh once it has grown past its bound, at the
+    // start and while the daemon runs.
     auto logFile = options.dataDir / "alarmd.log";
     std::error_code ignored;
-    int truncate = std::filesystem::file_size(logFile, ignored) > kMaxLogBytes ? O_TRUNC : 0;
+    auto bounded = options;
+    if (bounded.logBound == 0) {
+        bounded.logBound = kMaxLogBytes;
+    }
+    int truncate = std::filesystem::file_size(logFile, ignored) > bounded.logBound ? O_TRUNC : 0;
     int log = ::open(logFile.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | truncate, 0600);
     ::dup2(log >= 0 ? log : null, STDERR_FILENO);
-    return lark::alarmd::RunDaemon(options, [&] {
+    if (log < 0) {
+        bounded.logBound = 0;
+    }
+    return lark::alarmd::RunDaemon(bounded, [&] {
         char byte = 1;
         [[maybe_unused]] auto ignored = ::write(ready[1], &byte, 1);
         ::close(ready[1]);
@@ -92,6 +101,10 @@ int main(int argc, char** argv) {
             options.dataDirGiven = true;
         } else if (argument == "--redelivery-delay" && i + 1 < argc) {
             options.redeliveryDelay = std::chrono::seconds(std::atoi(argv[++i]));
+        } else if (argument == "--log-bound" && i + 1 < argc) {
+            options.logBound = std::strtoumax(argv[++i], nullptr, 10);
+        } else if (argument == "--log-check-interval" && i + 1 < argc) {
+            options.logCheckInterval = std::chrono::seconds(std::atoi(argv[++i]));
         } else if (argument == "--list") {
             list = true;
         } else if (argument == "--detach") {

@@ -49,7 +49,7 @@ void ContentDialog::Open() {
     Show(true);
     OnAfterOpen();
     if (registersBackKey) {
-        foundation::BackButton::Instance().Push(LARK_METHOD(this, ContentDialog, OnBackKey));
+        foundation::BackButton::Instance().Push(LARK_METHOD(this, ContentDialog, OnBackKey), this);
     }
 }
 
@@ -58,7 +58,7 @@ void ContentDialog::Close() {
     Show(false);
     OnAfterClose();
     if (registersBackKey && foundation::BackButton::Existing()) {
-        foundation::BackButton::Existing()->PoppinParty(LARK_METHOD(this, ContentDialog, OnBackKey));
+        foundation::BackButton::Existing()->PoppinParty(LARK_METHOD(this, ContentDialog, OnBackKey), this);
     }
 }
 

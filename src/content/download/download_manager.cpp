@@ -30,6 +30,10 @@ constexpr const char* kWindowObjectName = "DownloadWindow";
 constexpr float kFull = 1.0f;
 constexpr float kPercent = 100.0f;
 
+bool EnglishMenu() {
+    return MenuLanguage() != 0;
+}
+
 std::shared_ptr<device::WebRequest> StartRequest(device::WebRequestOptions options) {
     options.stallTimeout = Settings().stallTimeout;
     try {
@@ -125,6 +129,10 @@ void DownloadManager::OnPause(bool paused) {
 }
 
 void DownloadManager::ShowWindow(bool /*fake*/) {
+    // In the menu language of the moment: it may have changed since the last download.
+    if (title) {
+        title->text = EnglishMenu() ? "Downloading" : "ダウンロード中";
+    }
     if (backframe) {
         backframe->SetActive(true);
     }
@@ -167,7 +175,14 @@ void DownloadManager::SetTimeRemaining(float forceTimeRemaining) {
     const bool minutes = forceTimeRemaining > kSecondsPerMinute;
     const int number =
         static_cast<int>(minutes ? forceTimeRemaining / kSecondsPerMinute : forceTimeRemaining);
-    if (estimateTime) {
+    if (!estimateTime) {
+        return;
+    }
+    if (EnglishMenu()) {
+        const char* unit =
+            minutes ? (number == 1 ? " minute" : " minutes") : (number == 1 ? " second" : " seconds");
+        estimateTime->text = "(About " + std::to_string(number) + unit + " left)";
+    } else {
         estimateTime->text = "（あと約　" + std::to_string(number) + " " + (minutes ? "分" : "秒") + "）";
     }
 }
@@ -467,12 +482,18 @@ Routine DownloadManager::DownloadAssetBundleInfoRoutine(std::string bundleURL,
 
 Routine DownloadManager::ShowDownloadDialogRoutine(std::shared_ptr<ItemData> /*itemData*/, std::string url,
                                                    std::function<void()> onComleted) {
-    // 1 and 2: the connection, with retries as long as the user asks for them.
+    // 1 to 3: the connection and the size, with retries as long as the user asks for them. A size
+    // that could not be had is no size to offer: it fails like the connection.
+    std::int64_t size = -1;
     while (true) {
         ReachabilityCheck check;
         co_await Until([&check] { return check.IsCompleted(); });
         if (check.IsConnected()) {
-            break;
+            size = -1;
+            co_await GetDownloadFileSizeRoutine(url, [&size](std::int64_t answer) { size = answer; });
+            if (size >= 0) {
+                break;
+            }
         }
         auto choice = std::make_shared<int>(0);
         DownloadFailed::Instance().Open([choice] { *choice = 1; }, [choice] { *choice = 2; });
@@ -481,17 +502,16 @@ Routine DownloadManager::ShowDownloadDialogRoutine(std::shared_ptr<ItemData> /*i
             co_return;
         }
     }
-    // 3: the size, and the question.
-    std::int64_t size = -1;
-    co_await GetDownloadFileSizeRoutine(url, [&size](std::int64_t answer) { size = answer; });
     auto answer = std::make_shared<int>(0);
     DownloadDialog& dialog = DownloadDialog::Instance();
     const DownloadSizeAndTime sizeAndTime(size);
     dialog.SetSizeInMegaBytes(sizeAndTime.sizeInMegaBytes);
     dialog.SetEstimateTimeInSecods(sizeAndTime.estimateDownloadTime);
     dialog.Open([answer] { *answer = 1; }, [answer] { *answer = 2; });
-    co_await Until([answer] { return *answer != 0; });
-    if (*answer == 2) {
+    // Closed without an answer, by the back key, counts as No: nothing waits on a closed question.
+    Ref<DownloadDialog> question(&dialog);
+    co_await Until([answer, question] { return *answer != 0 || !question || !question->IsOpen(); });
+    if (*answer != 1) {
         co_return;
     }
     // 4 to 6: the download, and a notice with retry when it fails.

@@ -48,6 +48,7 @@ public:
     ui::Image* fillBar = nullptr;
     ui::Text* percentage = nullptr;
     ui::Text* estimateTime = nullptr;
+    ui::Text* title = nullptr;
 
     // ---- The window.
     void ShowWindow(bool fake = false);

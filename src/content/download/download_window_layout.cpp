@@ -36,7 +36,7 @@ void BuildDownloadWindow(SceneObject& root, DownloadManager& service) {
     fillImage.fillMethod = ui::FillMethod::Horizontal;
     fillImage.fillAmount = 0;
 
-    widgets::Label(panel, "Title", kTextSize, kTitlePosition).text = "ダウンロード中";
+    service.title = &widgets::Label(panel, "Title", kTextSize, kTitlePosition);
     service.backframe = &frame;
     service.fillBar = &fillImage;
     service.percentage = &widgets::Label(panel, "Percentage", kTextSize, kPercentagePosition);

@@ -71,12 +71,12 @@ void ErrorMessage::Play(std::string_view state) {
 
 void ErrorMessage::Open() {
     Play("Open");
-    BackButton::Instance().Push(LARK_METHOD(this, ErrorMessage, Close));
+    BackButton::Instance().Push(LARK_METHOD(this, ErrorMessage, Close), this);
 }
 
 void ErrorMessage::Close() {
     Play("Close");
-    BackButton::Instance().PoppinParty(LARK_METHOD(this, ErrorMessage, Close));
+    BackButton::Instance().PoppinParty(LARK_METHOD(this, ErrorMessage, Close), this);
 }
 
 bool ErrorMessage::IsOpen() const {

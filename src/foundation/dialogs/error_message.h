@@ -1,8 +1,8 @@
 #pragma once
 // The base of nearly every dialog: it opens and closes by playing the states "Open" and "Close" of
 // its animator, and while open its Close sits on the back-key stack, so the back key closes the
-// dialog on top. Every dialog registers the same method, so a second dialog opened over a first
-// takes the first one's place on the stack.
+// dialog on top. Each dialog's entry is its own, so dialogs stacked over each other close one per
+// press, top first.
 //
 // The animations call the four hooks: before and after opening, before and after closing.
 #include <functional>

@@ -41,6 +41,23 @@ void BackButton::Push(Callback<> backAction) {
     backButtonAction_.push_back({key, std::move(backAction)});
 }
 
+void BackButton::Push(Callback<> backAction, const void* owner) {
+    std::string key = backAction.Key();
+    PopWhileOnTop(key, owner);
+    backButtonAction_.push_back({std::move(key), std::move(backAction), owner});
+}
+
+void BackButton::PoppinParty(const Callback<>& backAction, const void* owner) {
+    PopWhileOnTop(backAction.Key(), owner);
+}
+
+void BackButton::PopWhileOnTop(const std::string& key, const void* owner) {
+    while (!backButtonAction_.empty() && backButtonAction_.back().key == key &&
+           backButtonAction_.back().owner == owner) {
+        backButtonAction_.pop_back();
+    }
+}
+
 void BackButton::PoppinParty() {
     if (backButtonAction_.empty()) {
         return;

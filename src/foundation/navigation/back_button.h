@@ -4,6 +4,10 @@
 // known by its method ("lark::foundation::ErrorMessage.Close"), not by its object, so a handler
 // pushed again while on top replaces itself.
 //
+// Dialogs all share one close method, so they push with their own object as the owner: an owned
+// entry replaces and pops only entries of the same key and the same owner, and dialogs stacked
+// over each other close one per press, top first.
+//
 // Lives on its own object for the whole run, made on first use.
 #include <functional>
 #include <string>
@@ -28,6 +32,10 @@ public:
     float WaitTimeBeforeAbleToPressBack = kWaitTimeBeforeAbleToPressBack;
 
     void Push(Callback<> backAction);
+    // As Push and PoppinParty, but the entry belongs to owner: only entries of the same key and
+    // owner are replaced or popped.
+    void Push(Callback<> backAction, const void* owner);
+    void PoppinParty(const Callback<>& backAction, const void* owner);
     // Pops the top entry and any directly below it with the same key; runs nothing.
     void PoppinParty();
     // Pops entries while the top one is this handler's; runs nothing.
@@ -52,8 +60,10 @@ private:
     struct Entry {
         std::string key;
         Callback<> action;
+        const void* owner = nullptr;
     };
     bool Blocked() const;
+    void PopWhileOnTop(const std::string& key, const void* owner);
 
     std::vector<Entry> backButtonAction_;  // the top is the back
     float delay_ = 0;

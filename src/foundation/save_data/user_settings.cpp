@@ -28,6 +28,8 @@ PerRun<std::optional<std::string>> userName{};
 PerRun<int> birthdayYear{kUnset};
 PerRun<int> birthdayMonth{kUnset};
 PerRun<int> birthdayDay{kUnset};
+// Follows the birthday caches across a character switch.
+PerRun<bool> birthdayGiven{true};
 PerRun<std::optional<DateTime_JSON>> elapsedAnchor{};
 
 void StoreIntForCurrent(const char* key, int value) {
@@ -180,12 +182,26 @@ void InitDefaultBirthday() {
     SetBirthday_Year(today.year);
     SetBirthday_Month(today.month);
     SetBirthday_Day(today.day);
+    SetBirthdayGiven(false);
+}
+
+bool BirthdayGiven() {
+    // Birthdays stored before the mark existed were all given by the user.
+    return GetIntSetting(kBirthdayGivenKey, 1) != 0;
+}
+
+void SetBirthdayGiven(bool given) {
+    birthdayGiven = given;
+    StoreIntForCurrent(kBirthdayGivenKey, given ? 1 : 0);
 }
 
 void ResetBirthday() {
+    // A character without a birthday of its own takes the one in memory, stand-in or not.
+    const bool ownBirthday = HasKey(kBirthdayYearKey);
     SetBirthday_Year(GetIntSetting(kBirthdayYearKey, birthdayYear));
     SetBirthday_Month(GetIntSetting(kBirthdayMonthKey, birthdayMonth));
     SetBirthday_Day(GetIntSetting(kBirthdayDayKey, birthdayDay));
+    SetBirthdayGiven(GetIntSetting(kBirthdayGivenKey, ownBirthday || birthdayGiven ? 1 : 0) != 0);
     if (birthdayYear == kUnset || birthdayMonth == kUnset || birthdayDay == kUnset) {
         InitDefaultBirthday();
     }
@@ -223,7 +239,8 @@ bool isTodayUserBirthday() {
             return false;
         }
     }
-    return today.month == Birthday_Month() && today.day == Birthday_Day();
+    // A user who gave no birthday has none to be greeted on.
+    return BirthdayGiven() && today.month == Birthday_Month() && today.day == Birthday_Day();
 }
 
 int Age() {

@@ -33,6 +33,8 @@ inline constexpr const char* kAccentKey = "CurrentAccentIndex";
 inline constexpr const char* kBirthdayYearKey = "UserSetting-Birthday_Year";
 inline constexpr const char* kBirthdayMonthKey = "UserSetting-Birthday_Month";
 inline constexpr const char* kBirthdayDayKey = "UserSetting-Birthday_Day";
+// 0 while the birthday is today's stand-in for one the user never gave; absent or 1 otherwise.
+inline constexpr const char* kBirthdayGivenKey = "UserSetting-Birthday_Given";
 inline constexpr const char* kLastBirthdayKey = "SAVE_DATA_USER_SETTING_LAST_BIRTHDAY";
 inline constexpr const char* kLoginCountKey = "LOGIN_COUNT";
 inline constexpr const char* kMicTutorialKey = "PLAYERSENTENCE";
@@ -70,8 +72,12 @@ int Birthday_Month();
 void SetBirthday_Month(int value);
 int Birthday_Day();
 void SetBirthday_Day(int value);
+// Today's date, standing in for a birthday the user has not given.
 void InitDefaultBirthday();
 void ResetBirthday();
+// False while the stored birthday is a stand-in: no birthday greeting then.
+bool BirthdayGiven();
+void SetBirthdayGiven(bool given);
 void InitDefault();
 // Called by the character switch once the new character is current.
 void OnCharacterChanged();

@@ -32,7 +32,10 @@ constexpr float kSmall = 32;
 constexpr Colour kOverlayBack = Colour::Rgba8(0x0B, 0x0B, 0x24, 0xC8);
 // Tall enough for every overlay's toggle above the menu's two buttons.
 constexpr Vec2 kMenuSize{900, 1800};
-constexpr Vec2 kOpenSize{160, theme::kTouchTarget};
+// A tab at the top centre, in the margin above the headers' titles: every screen keeps its
+// controls away from there (the home screen's buttons sit in the corners, a header's back and icon
+// at its ends, the menu's close button at its right).
+constexpr Vec2 kOpenSize{160, 56};
 constexpr Vec2 kToggleSize{780, 96};
 constexpr Vec2 kCheckSize{72, 72};
 constexpr float kToggleGap = 8;
@@ -341,7 +344,8 @@ std::vector<Template> OverlayTemplates() {
 Template DeveloperMenuTemplate() {
     return {"DebuggerController", [](SceneObject& root) {
                 build::OverlayCanvas(root, kMenuLayer);
-                auto& open = SmallButton(root, "Open", "dev.menu.open", {1, 1}, {-100, -250}, kOpenSize);
+                auto& open =
+                    SmallButton(root, "Open", "dev.menu.open", {0.5f, 1}, {0, -kOpenSize.y / 2}, kOpenSize);
                 SceneObject& menu = build::Place(root, "Menu", {0.5f, 0.5f}, {}, kMenuSize);
                 build::RoundedPanel(menu, look::kPanel, look::kCorner);
                 build::Label(build::Place(menu, "Title", {0.5f, 1}, {0, -70}, {800, 80}),

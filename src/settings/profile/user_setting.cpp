@@ -194,10 +194,8 @@ void UserSetting::SetValueToDefault() {
         Profile::SetUserName("あなた");
         Profile::SetAccentIndex(1);
     }
-    const DateTime today = foundation::LocalNow();
-    Profile::SetBirthday_Day(today.day);
-    Profile::SetBirthday_Month(today.month);
-    Profile::SetBirthday_Year(today.year);
+    // Today stands in for the birthday the user did not give; it is never greeted as one.
+    Profile::InitDefaultBirthday();
     Profile::InitializeElapsedDay();
 }
 
@@ -479,6 +477,7 @@ void UserSetting::SaveOverwrite() {
     Profile::SetBirthday_Day(temporaryDay);
     Profile::SetBirthday_Month(temporaryMonth);
     Profile::SetBirthday_Year(temporaryYear);
+    Profile::SetBirthdayGiven(true);
     Profile::SetAccentIndex(AccentIndex);
 }
 
