@@ -50,18 +50,14 @@ TEST_F(DownloadService, WindowShowsPercentageAndTimeLeft) {
         float seconds;
         const char* shown;
     };
+    // The window's texts are Japanese whatever the menu language.
     for (const Case& c : {Case{0, 125.7f, "（あと約　2 分）"}, Case{0, 60, "（あと約　60 秒）"},
                           Case{0, 60.5f, "（あと約　1 分）"}, Case{0, 42.9f, "（あと約　42 秒）"},
-                          Case{0, 0.9f, "（あと約　0 秒）"}, Case{1, 125.7f, "(About 2 minutes left)"},
-                          Case{1, 60.5f, "(About 1 minute left)"}, Case{1, 0.9f, "(About 0 seconds left)"}}) {
+                          Case{0, 0.9f, "（あと約　0 秒）"}, Case{1, 125.7f, "（あと約　2 分）"}}) {
         SetMenuLanguageReader([menu = c.menu] { return menu; });
         service.SetTimeRemaining(c.seconds);
         EXPECT_EQ(service.estimateTime->text, c.shown) << c.seconds;
     }
-    // The title follows the menu language each time the window opens.
-    service.ShowWindow();
-    EXPECT_EQ(service.title->text, "Downloading");
-    SetMenuLanguageReader([] { return 0; });
     service.ShowWindow();
     EXPECT_EQ(service.title->text, "ダウンロード中");
     // A progress that stands still leaves the time as it was; a negative one touches nothing.

@@ -30,10 +30,6 @@ constexpr const char* kWindowObjectName = "DownloadWindow";
 constexpr float kFull = 1.0f;
 constexpr float kPercent = 100.0f;
 
-bool EnglishMenu() {
-    return MenuLanguage() != 0;
-}
-
 std::shared_ptr<device::WebRequest> StartRequest(device::WebRequestOptions options) {
     options.stallTimeout = Settings().stallTimeout;
     try {
@@ -129,10 +125,6 @@ void DownloadManager::OnPause(bool paused) {
 }
 
 void DownloadManager::ShowWindow(bool /*fake*/) {
-    // In the menu language of the moment: it may have changed since the last download.
-    if (title) {
-        title->text = EnglishMenu() ? "Downloading" : "ダウンロード中";
-    }
     if (backframe) {
         backframe->SetActive(true);
     }
@@ -175,14 +167,8 @@ void DownloadManager::SetTimeRemaining(float forceTimeRemaining) {
     const bool minutes = forceTimeRemaining > kSecondsPerMinute;
     const int number =
         static_cast<int>(minutes ? forceTimeRemaining / kSecondsPerMinute : forceTimeRemaining);
-    if (!estimateTime) {
-        return;
-    }
-    if (EnglishMenu()) {
-        const char* unit =
-            minutes ? (number == 1 ? " minute" : " minutes") : (number == 1 ? " second" : " seconds");
-        estimateTime->text = "(About " + std::to_string(number) + unit + " left)";
-    } else {
+    // Japanese whatever the menu language, as the window has always been.
+    if (estimateTime) {
         estimateTime->text = "（あと約　" + std::to_string(number) + " " + (minutes ? "分" : "秒") + "）";
     }
 }

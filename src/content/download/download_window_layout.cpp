@@ -37,6 +37,7 @@ void BuildDownloadWindow(SceneObject& root, DownloadManager& service) {
     fillImage.fillAmount = 0;
 
     service.title = &widgets::Label(panel, "Title", kTextSize, kTitlePosition);
+    service.title->text = "ダウンロード中";
     service.backframe = &frame;
     service.fillBar = &fillImage;
     service.percentage = &widgets::Label(panel, "Percentage", kTextSize, kPercentagePosition);
