@@ -92,6 +92,12 @@ TEST_F(SingleInstanceTest, OtherUsersAreNotHeard) {
     if (!posix::RunningAsRoot()) {
         GTEST_SKIP() << "needs to run as root to try another user";
     }
+    // A build inside a private home folder is out of the other user's reach.
+    posix::ChildProcess reach(std::vector<std::string>{"/usr/sbin/runuser", "-u", "nobody", "--",
+                                                       "/usr/bin/test", "-x", LARK_RING_RECORDER});
+    if (reach.Wait(5s) != 0) {
+        GTEST_SKIP() << "the other user cannot run " << LARK_RING_RECORDER;
+    }
     auto lark = SingleInstance::Claim(dir_, std::nullopt);
     Sink sink;
     std::atomic<int> raised{0};

@@ -141,7 +141,7 @@ void ReadItemMaster(const JsonType& json, ItemMaster& record) {
     }
     auto take = [&json](const char* key, auto& field) {
         if (auto it = json.find(key); it != json.end() && !it->is_null()) {
-            it->get_to(field);
+            json_detail::ReadField(*it, field, key);
         }
     };
     take("itemID", record.itemID);

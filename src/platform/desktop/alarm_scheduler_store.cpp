@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <string>
+#include <utility>
 
 #include "platform/desktop/alarm_scheduler_posix.h"
 
@@ -13,15 +16,28 @@ namespace {
 
 using nlohmann::ordered_json;
 
+// A whole number that fits T; anything else makes the store damaged (a float such as 1e99 would
+// otherwise be converted regardless).
+template <class T>
+T Integer(const ordered_json& value, const char* name) {
+    const bool fits = value.is_number_unsigned()  ? std::in_range<T>(value.get<std::uint64_t>())
+                      : value.is_number_integer() ? std::in_range<T>(value.get<std::int64_t>())
+                                                  : false;
+    if (!fits) {
+        throw std::runtime_error(std::string(name) + " is no whole number in range: " + value.dump());
+    }
+    return value.get<T>();
+}
+
 StoreContents Parse(const std::string& text) {
     auto json = ordered_json::parse(text);
     StoreContents contents;
     for (const auto& entry : json.at("rings")) {
         Ring ring;
-        ring.id = entry.at("id").get<int>();
-        ring.at = entry.at("at").get<std::int64_t>();
+        ring.id = Integer<int>(entry.at("id"), "id");
+        ring.at = Integer<std::int64_t>(entry.at("at"), "at");
         if (entry.contains("deliveredAt") && !entry["deliveredAt"].is_null()) {
-            ring.deliveredAt = entry["deliveredAt"].get<std::int64_t>();
+            ring.deliveredAt = Integer<std::int64_t>(entry["deliveredAt"], "deliveredAt");
         }
         contents.Put(ring);
     }

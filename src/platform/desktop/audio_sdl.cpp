@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <mutex>
+#include <vector>
 
 #include "platform/core/error.h"
 
@@ -59,6 +60,43 @@ float ToFloat(const std::uint8_t* p, SDL_AudioFormat format) {
             return 0.0f;
     }
 }
+
+constexpr std::size_t kRiffHeader = 12;  // "RIFF", size, "WAVE"
+constexpr std::size_t kChunkHeader = 8;  // id, size
+
+std::uint32_t Read32(const std::vector<std::uint8_t>& bytes, std::size_t at) {
+    return static_cast<std::uint32_t>(bytes[at]) | static_cast<std::uint32_t>(bytes[at + 1]) << 8 |
+           static_cast<std::uint32_t>(bytes[at + 2]) << 16 | static_cast<std::uint32_t>(bytes[at + 3]) << 24;
+}
+
+void Write32(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t value) {
+    for (int k = 0; k < 4; ++k) {
+        bytes[at + static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(value >> (8 * k));
+    }
+}
+
+// The file with every chunk size cut to the bytes that follow it. SDL reserves what a chunk claims
+// before reading it, so a damaged 300-byte file could otherwise ask for 4 GiB; a truncated chunk is
+// read as far as it goes, as before.
+std::vector<std::uint8_t> WithSizesThatFit(std::span<const std::uint8_t> file) {
+    std::vector<std::uint8_t> bytes(file.begin(), file.end());
+    const auto cut = [&bytes](std::size_t at, std::size_t left) {
+        const std::uint32_t size =
+            static_cast<std::uint32_t>(std::min<std::uint64_t>(Read32(bytes, at), left));
+        Write32(bytes, at, size);
+        return size;
+    };
+    if (bytes.size() < kRiffHeader) {
+        return bytes;
+    }
+    cut(4, bytes.size() - kChunkHeader);
+    std::size_t at = kRiffHeader;
+    while (at + kChunkHeader <= bytes.size()) {
+        const std::uint32_t size = cut(at + 4, bytes.size() - at - kChunkHeader);
+        at += kChunkHeader + size + (size & 1u);
+    }
+    return bytes;
+}
 }  // namespace
 
 SdlAudioUse::SdlAudioUse() {
@@ -100,7 +138,8 @@ void SdlAudioUse::ForgetThread() {
     SDL_TLSCleanup();
 }
 
-device::AudioClip DecodeWav(std::span<const std::uint8_t> bytes, std::string name) {
+device::AudioClip DecodeWav(std::span<const std::uint8_t> file, std::string name) {
+    const std::vector<std::uint8_t> bytes = WithSizesThatFit(file);
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!stream)
         throw NativeError(std::string("WAV: cannot read the bytes: ") + SDL_GetError());

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 namespace lark::puppet {
@@ -21,11 +22,12 @@ float Number(const Json& j, const std::string& where) {
     if (!j.is_number()) {
         Fail(where, "expected a number");
     }
-    const float v = j.get<float>();
-    if (!std::isfinite(v)) {
+    // Read wide: a value beyond the range of float cannot be converted to one.
+    const double v = j.get<double>();
+    if (!std::isfinite(v) || std::abs(v) > std::numeric_limits<float>::max()) {
         Fail(where, "the number is not finite");
     }
-    return v;
+    return static_cast<float>(v);
 }
 
 float NumberOr(const Json& object, const char* key, float fallback, const std::string& where) {

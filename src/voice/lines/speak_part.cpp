@@ -17,7 +17,7 @@ constexpr std::uint32_t kHashMix = 1566083941u;
 template <class T>
 void Read(const Json& json, const char* key, T& field) {
     if (auto it = json.find(key); it != json.end() && !it->is_null()) {
-        it->get_to(field);
+        json_detail::ReadField(*it, field, key);
     }
 }
 

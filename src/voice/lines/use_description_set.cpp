@@ -347,7 +347,11 @@ std::shared_ptr<GetsugakuCategoryInformation> GetsugakuCategoryInformation::From
     std::vector<Category> list;
     if (auto it = json.find("categories"); it != json.end() && it->is_array()) {
         for (const Json& entry : *it) {
-            list.emplace_back(entry.value("sortOrder", 0), entry.value("name", std::string()),
+            int sortOrder = 0;
+            if (auto order = entry.find("sortOrder"); order != entry.end() && !order->is_null()) {
+                json_detail::ReadField(*order, sortOrder, "sortOrder");
+            }
+            list.emplace_back(sortOrder, entry.value("name", std::string()),
                               entry.value("scriptIDs", std::vector<std::string>{}));
         }
     }

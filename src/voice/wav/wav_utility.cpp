@@ -248,6 +248,10 @@ std::string Encode(int samples, int channels, int frequency, std::span<const flo
     if (dataSize + kHeaderSize > UINT32_MAX) {
         throw WavError("the clip is too long for a WAVE file");
     }
+    const std::uint64_t frameBytes = static_cast<std::uint64_t>(channels) * BlockSize_16Bit;
+    if (frameBytes > UINT16_MAX || frameBytes * static_cast<std::uint64_t>(frequency) > UINT32_MAX) {
+        throw WavError("the clip has too many channels or too high a rate for a WAVE file");
+    }
     std::string out;
     out.reserve(kHeaderSize + dataSize);
     out += "RIFF";
@@ -258,8 +262,8 @@ std::string Encode(int samples, int channels, int frequency, std::span<const flo
     Put16(out, kFormatPcm);
     Put16(out, static_cast<std::uint16_t>(channels));
     Put32(out, static_cast<std::uint32_t>(frequency));
-    Put32(out, static_cast<std::uint32_t>(frequency * channels * BlockSize_16Bit));
-    Put16(out, static_cast<std::uint16_t>(channels * BlockSize_16Bit));
+    Put32(out, static_cast<std::uint32_t>(frameBytes * static_cast<std::uint64_t>(frequency)));
+    Put16(out, static_cast<std::uint16_t>(frameBytes));
     Put16(out, 16);
     out += "data";
     Put32(out, static_cast<std::uint32_t>(dataSize));
