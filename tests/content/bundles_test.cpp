@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 
 #include "content/bundles/asset_bundle_manager.h"
@@ -214,13 +215,13 @@ TEST_F(Bundles, AssetsAreTakenFromAWorkerThroughTheMainThread) {
 
     std::optional<std::string> found;
     std::optional<std::string> absent = "stale";
-    bool finished = false;
+    std::atomic<bool> finished = false;
     std::jthread worker([&] {
         found = AssetBundleManager::GetAsset(kVoice, "ScriptData", assets::AssetType::Text);
         absent = AssetBundleManager::GetAsset("c001_not_loaded", "ScriptData", assets::AssetType::Text);
         finished = true;
     });
-    ASSERT_TRUE(app->RunUntil([&] { return finished; }, 30));
+    ASSERT_TRUE(app->RunUntil([&] { return finished.load(); }, 30));
     worker.join();
     EXPECT_EQ(found, "from a worker");
     EXPECT_EQ(absent, std::nullopt);

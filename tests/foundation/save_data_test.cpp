@@ -150,6 +150,8 @@ TEST(Logging, OnlyTextLogsAreKeptAndOnlyADevelopmentBuildWrites) {
     EXPECT_EQ(Debug::KeptLog(), std::vector<std::string>{"Startup.Start - release"});
 
     Debug::SetDevelopmentBuild(true);
+    // A release build drops info lines below the dispatcher; the sink must see them here either way.
+    log::SetInfoEnabled(true);
     Debug::LogFormat("A - {0} | v : {1}", "x", 2);
     Debug::LogFormat("B - {0} {1}", "too few");
     Debug::Log(7);

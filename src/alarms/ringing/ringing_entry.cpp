@@ -113,7 +113,7 @@ void LoadShippedCharacter() {
                 std::make_shared<const assets::BundleArchive>(assets::BundleArchive::ReadFile(*file));
             content::AssetBundleManager::AddLoadedBundle(bundle);
             voice::UseDescriptionSet::AddSpeakPartToUseDescDic(bundle);
-        } catch (const std::exception&) {
+        } catch (const std::exception&) {  // NOLINT(bugprone-empty-catch): see below
             // A page without its character still shows the screen.
         }
     }

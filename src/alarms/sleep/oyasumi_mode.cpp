@@ -215,7 +215,7 @@ void OyasumiMode::TriggerRandom(const std::vector<std::string>& names) {
         }
         const auto pick = OwnerRuntime().Random().Range(0, static_cast<int>(names.size()));
         animation->TriggerAnimation(names[static_cast<std::size_t>(pick)]);
-    } catch (const std::exception&) {
+    } catch (const std::exception&) {  // NOLINT(bugprone-empty-catch): see below
         // The character's pose is decoration: sleep mode goes on without it.
     }
 }

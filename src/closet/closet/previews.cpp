@@ -30,7 +30,6 @@ namespace lark::closet::wardrobe {
 namespace {
 
 using foundation::BackButton;
-using foundation::Debug;
 
 constexpr float kBytesPerSecond = 395264.0f;
 constexpr float kSecondsPerMinute = 60.0f;

@@ -55,9 +55,10 @@ Template LoadingPanelTemplate() {
                 SceneObject& ring = build::Place(panel, "Ring", {0.5f, 0.5f}, {0, -70}, {240, 40});
                 auto& indicator = ring.AddComponent<LoadingAnimation>();
                 constexpr int kDots = 5;
+                constexpr int kMiddleDot = kDots / 2;
                 for (int k = 0; k < kDots; ++k) {
                     SceneObject& dot = build::Place(ring, "Dot" + std::to_string(k), {0.5f, 0.5f},
-                                                    {static_cast<float>(k - kDots / 2) * 48, 0}, {32, 32});
+                                                    {static_cast<float>(k - kMiddleDot) * 48, 0}, {32, 32});
                     indicator.images.emplace_back(&build::RoundedPanel(dot, look::kQuietText, 16));
                     indicator.colors.push_back(k == 0 ? look::kAccent
                                                       : look::kQuietText.WithAlpha(0.4f + 0.12f * k));

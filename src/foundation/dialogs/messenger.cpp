@@ -26,7 +26,6 @@ Colour FaceColour(ButtonConstructor::ButtonSprite face) {
         case ButtonConstructor::ButtonSprite::Yes:
             return look::kAccent;
         case ButtonConstructor::ButtonSprite::No:
-            return look::kQuietButton;
         case ButtonConstructor::ButtonSprite::Tojiru:
             return look::kQuietButton;
         case ButtonConstructor::ButtonSprite::None:

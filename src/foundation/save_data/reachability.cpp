@@ -32,7 +32,7 @@ bool Check(device::Web* web, const std::string& url) {
             if (!request->Body().empty()) {
                 return true;
             }
-        } catch (const std::invalid_argument&) {
+        } catch (const std::invalid_argument&) {  // NOLINT(bugprone-empty-catch): try the next address
         } catch (const std::exception& error) {
             Debug::Log("isConnectedToInternetAsyncTask - Unhandled exception. Message : " +
                        std::string(error.what()));

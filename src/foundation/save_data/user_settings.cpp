@@ -349,7 +349,7 @@ std::optional<CharacterData_JSON> LoadCharacterData() {
     std::optional<CharacterData_JSON> record;
     try {
         record = FromJsonText<CharacterData_JSON>(text);
-    } catch (const JsonError&) {
+    } catch (const JsonError&) {  // NOLINT(bugprone-empty-catch): no record is reported just below
     }
     if (!record) {
         ShowLoadFailure("Loaded 'CharacterData_JSON' instance was null");

@@ -68,7 +68,7 @@ void MainThreadHelper::OnUpdate() {
     }
     try {
         action();
-    } catch (...) {
+    } catch (...) {  // NOLINT(bugprone-empty-catch): the queue must go on past a failed action
         // Dropped as the dispatcher always has: the poster learns of it by its own means.
     }
 }

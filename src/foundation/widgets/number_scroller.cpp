@@ -259,7 +259,9 @@ void NumberScroller::OnUpdate() {
     if (velocity_ > 2 * screenHeight) {
         scrollVelocity_ = std::copysign(2 * screenHeight, v);
     }
-    const float snapSpeed = static_cast<float>(static_cast<int>(screenHeight) / 2);
+    // Whole pixels, halved as a whole number.
+    const float snapSpeed =
+        static_cast<float>(static_cast<int>(screenHeight) / 2);  // NOLINT(bugprone-integer-division)
     if (isMoving_ && !isOnDrag_ && velocity_ < snapSpeed) {
         velocity_ = snapSpeed;
         const float rest = (targetUpY_ + targetDownY_) / 2;

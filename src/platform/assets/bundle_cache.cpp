@@ -143,7 +143,7 @@ std::optional<BundleArchive> BundleCache::Load(std::string_view bundleName, cons
         if (archive.Name() == bundleName && archive.ContentHash() == hash) {
             return archive;
         }
-    } catch (const BundleError&) {
+    } catch (const BundleError&) {  // NOLINT(bugprone-empty-catch): an unreadable copy is removed below
     }
     std::error_code ec;
     std::filesystem::remove(file, ec);

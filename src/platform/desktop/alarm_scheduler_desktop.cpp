@@ -135,7 +135,7 @@ std::string DesktopAlarmScheduler::LoadAlarmRecord(int alarmId) {
         if (const auto* ring = contents.Find(alarmId)) {
             return LocalRecord(alarmId, ring->at);
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception&) {  // NOLINT(bugprone-empty-catch): an unreadable store holds no record
     }
     return {};
 }

@@ -207,7 +207,8 @@ void DesktopArchives::Create(const std::filesystem::path& path, const std::vecto
     }
     if (zip_close(archive.get()) != 0)
         throw NativeError(std::string("archive: ") + zip_strerror(archive.get()));
-    archive.release();
+    // Closing has freed the archive: only the owner lets go of it.
+    static_cast<void>(archive.release());
 }
 
 }  // namespace lark::desktop

@@ -161,13 +161,13 @@ QFont AppFont(float size, bool bold) {
     // Fonts are looked up once per size: text is measured and painted many times a frame.
     std::lock_guard lock(FontMutex());
     auto& cache = Fonts();
-    const int pixels = std::max(1, static_cast<int>(size + 0.5f));
+    const int pixels = std::max(1, static_cast<int>(std::lround(size)));
     if (auto it = cache.find({pixels, bold}); it != cache.end()) {
         return it->second;
     }
     QFont font;
     font.setFamilies({"Quicksand", "MotoyaLMaru", "DejaVu Sans"});
-    font.setPixelSize(std::max(1, static_cast<int>(size + 0.5f)));
+    font.setPixelSize(std::max(1, static_cast<int>(std::lround(size))));
     font.setBold(bold);
     font.setHintingPreference(QFont::PreferNoHinting);
     cache.emplace(std::pair{pixels, bold}, font);

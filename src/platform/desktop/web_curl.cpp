@@ -254,7 +254,9 @@ private:
         std::string error =
             BytesReceived() == expected_ ? std::string() : "The file changed while it was read";
         if (out.is_open()) {
-            error = Place(out, partial, error.empty(), std::move(error));
+            // Read before the move: the order in which arguments are made is not fixed.
+            const bool complete = error.empty();
+            error = Place(out, partial, complete, std::move(error));
         }
         if (!error.empty()) {
             Fail(std::move(error));

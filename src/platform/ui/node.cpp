@@ -12,7 +12,8 @@ void Place(RectTransform& rect, Anchor anchor, Vec2 offset) {
     }
     const int index = static_cast<int>(anchor);
     const float x = static_cast<float>(index % 3) / 2;
-    const float y = 1 - static_cast<float>(index / 3) / 2;
+    const int row = index / 3;
+    const float y = 1 - static_cast<float>(row) / 2;
     rect.anchorMin = rect.anchorMax = rect.pivot = {x, y};
     rect.anchoredPosition = offset;
 }

@@ -92,7 +92,7 @@ std::optional<std::string> TemplateName(const std::string& costume) {
             !record["template"].get<std::string>().empty()) {
             return record["template"].get<std::string>();
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception&) {  // NOLINT(bugprone-empty-catch): unreadable metadata names no template
     }
     return std::nullopt;
 }

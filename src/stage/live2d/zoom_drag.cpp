@@ -136,7 +136,7 @@ Live2DFraming ZoomDrag::LoadData() {
             framing.z = record.value("z", 0.0f);
             framing.w = record.value("w", 1.0f);
             return framing;
-        } catch (const std::exception&) {
+        } catch (const std::exception&) {  // NOLINT(bugprone-empty-catch): see below
             // An unreadable framing gives way to the character's own.
         }
     }

@@ -153,7 +153,7 @@ double Number(const std::string& text, const std::string& where) {
         if (used == text.size() && std::isfinite(v) && v >= 0) {
             return v;
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception&) {  // NOLINT(bugprone-empty-catch): reported as not a number below
     }
     Fail(fmt::format("{}: \"{}\" is not a number", where, text));
 }
