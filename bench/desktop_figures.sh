@@ -81,7 +81,9 @@ for run in $(seq "$runs"); do
     done
     home+=("$shown")
     if [ "$run" = "$runs" ]; then
-        OnHome || Tap 270 800 2     # the unread news: OK
+        # The unread news open over the home screen a moment after it: OK, then the home screen.
+        for _ in $(seq 10); do IsPink 220 800 && break; sleep 0.5; done
+        ! IsPink 220 800 || Tap 270 800 2
         sleep 8
         Shot home
         lark_pss=$(Pss "$pid")
@@ -93,11 +95,14 @@ for run in $(seq "$runs"); do
         # A window manager of the simplest kind, so that the window can be minimised.
         if command -v twm >/dev/null; then
             twm >/dev/null 2>&1 &
-            pids+=("$!")
+            wm=$!
+            pids+=("$wm")
             sleep 2
             xdotool windowminimize "$(xdotool search --onlyvisible --pid "$pid" | head -1)" || true
             sleep 3
             lark_min_cpu=$(Cpu "$pid" 20)
+            # It would hold the next program's window for the user to place.
+            kill "$wm" 2>/dev/null || true
         fi
     fi
     kill -TERM "$pid" 2>/dev/null || true
