@@ -208,7 +208,7 @@ void DesktopArchives::Create(const std::filesystem::path& path, const std::vecto
     if (zip_close(archive.get()) != 0)
         throw NativeError(std::string("archive: ") + zip_strerror(archive.get()));
     // Closing has freed the archive: only the owner lets go of it.
-    static_cast<void>(archive.release());
+    [[maybe_unused]] zip_t* closed = archive.release();
 }
 
 }  // namespace lark::desktop
