@@ -4,6 +4,15 @@
 
 display_pid=""
 
+# A home, configuration, data and runtime folder of our own under $work, so that nothing of the
+# user's is read or written; and a real display rather than the offscreen one.
+PrivateHome() {
+    export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/home/.local/share
+    export XDG_CACHE_HOME=$work/home/.cache XDG_RUNTIME_DIR=$work/run
+    mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+    unset QT_QPA_PLATFORM
+}
+
 # Starts a virtual display of its own and exports DISPLAY; returns 1 when none can be started.
 StartDisplay() {
     local n

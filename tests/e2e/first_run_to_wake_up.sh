@@ -9,17 +9,14 @@ work=$(mktemp -d)
 data=$work/data
 shots=${LARK_E2E_SHOTS:-$work/shots}
 mkdir -p "$data" "$shots"
-export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/home/.local/share
-export XDG_CACHE_HOME=$work/home/.cache XDG_RUNTIME_DIR=$work/run
-mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-# Lark draws in the display, not offscreen; at its end the toolkit and the font library keep
-# what they allocated, which is not ours to report.
-unset QT_QPA_PLATFORM
+# At Lark's end the toolkit and the font library keep what they allocated, which is not ours to
+# report.
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 
 lark_pid=""
 # shellcheck source=drive.sh
 source "$(dirname "$0")/drive.sh"
+PrivateHome
 cleanup() {
     [ -n "$lark_pid" ] && kill "$lark_pid" 2>/dev/null || true
     pkill -f -- "--data-dir $data" 2>/dev/null || true
