@@ -19,14 +19,8 @@ namespace build = foundation::build;
 namespace look = foundation::look;
 using Serifu = Stopwatch_SpeakParts::Speaker::Serifu;
 
-constexpr float kTitleTop = -100;
-// Right of the back button, which takes the top left.
-constexpr float kTitleRight = 250;
-// Over the character's body, above the digits: its face stays in view.
-constexpr float kBubbleTop = -860;
 constexpr float kButtonsBottom = 250;
 constexpr float kButtonSpread = 250;
-constexpr Vec2 kBackButtonAt{250, -100};
 
 // The milestones: ten seconds, a minute, an hour and the last second of a day.
 const std::vector<Stopwatch_SpeakParts::Speaker> kMilestones = {{10, Serifu::Second},
@@ -34,26 +28,10 @@ const std::vector<Stopwatch_SpeakParts::Speaker> kMilestones = {{10, Serifu::Sec
                                                                 {3600, Serifu::Hour},
                                                                 {23 * 3600 + 59 * 60 + 59, Serifu::Limit}};
 
-template <class F>
-void Bind(foundation::LarkButton& button, Ref<StopwatchManager> screen, F action) {
-    button.onClick.Subscribe([screen, action] {
-        if (screen) {
-            action(*screen);
-        }
-    });
-}
-
 }  // namespace
 
 void BuildStopwatchScene(Scene& scene) {
-    SceneObject& canvas = ui::Screen("Canvas").Build(nullptr);
-    stage::BuildCharacterStage(canvas, {.zoomPan = false, .lookAt = true, .tap = false});
-    canvas.AddComponent<foundation::SpriteText>();
-
-    build::Label(build::Place(canvas, "Title", {0.5f, 1}, {kTitleRight, kTitleTop}, {560, 100}),
-                 ui::ResolveText("stopwatch.title"), look::kTitleText);
-    auto& back = build::TextButton(canvas, "Back", "stopwatch.back", {0, 1}, kBackButtonAt, false);
-    stage::Home_SerifuBox& bubble = stage::BuildSpeechBubble(canvas, {0, kBubbleTop});
+    auto [canvas, back, bubble] = BuildClockScreen("stopwatch.title", "stopwatch.back", 560);
 
     auto digits = BuildClockDigits(canvas, {2, 2, 2, -1});
     auto& shown = canvas.AddComponent<Stopwatch_Text>();
@@ -88,11 +66,11 @@ void BuildStopwatchScene(Scene& scene) {
     manager.text = Ref<Stopwatch_Text>(&shown);
 
     Ref<StopwatchManager> self(&manager);
-    Bind(start, self, [](StopwatchManager& m) { m.OnClick_Start(); });
-    Bind(startAlone, self, [](StopwatchManager& m) { m.OnClick_Start(); });
-    Bind(stop, self, [](StopwatchManager& m) { m.OnClick_Stop(); });
-    Bind(clear, self, [](StopwatchManager& m) { m.OnClick_Clear(); });
-    Bind(back, self, [](StopwatchManager& m) { m.OnClick_Back(); });
+    BindClick(start, self, [](StopwatchManager& m) { m.OnClick_Start(); });
+    BindClick(startAlone, self, [](StopwatchManager& m) { m.OnClick_Start(); });
+    BindClick(stop, self, [](StopwatchManager& m) { m.OnClick_Stop(); });
+    BindClick(clear, self, [](StopwatchManager& m) { m.OnClick_Clear(); });
+    BindClick(back, self, [](StopwatchManager& m) { m.OnClick_Back(); });
 }
 
 }  // namespace lark::alarms

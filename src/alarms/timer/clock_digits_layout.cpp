@@ -3,7 +3,11 @@
 #include <cstdlib>
 
 #include "foundation/widgets/builders.h"
+#include "foundation/widgets/digits.h"
 #include "foundation/widgets/look.h"
+#include "platform/ui/widgets.h"
+#include "stage/live2d/character_stage_layout.h"
+#include "stage/serifu/home_serifu_box_layout.h"
 
 namespace lark::alarms {
 
@@ -13,7 +17,24 @@ namespace build = foundation::build;
 namespace look = foundation::look;
 using L = ClockDigitsLayout;
 
+constexpr float kTitleTop = -100;
+// Right of the back button, which takes the top left.
+constexpr float kTitleRight = 250;
+constexpr float kBubbleTop = -860;
+constexpr Vec2 kBackButtonAt{250, -100};
+
 }  // namespace
+
+ClockScreen BuildClockScreen(const std::string& titleKey, const std::string& backKey, float titleWidth) {
+    SceneObject& canvas = ui::Screen("Canvas").Build(nullptr);
+    stage::BuildCharacterStage(canvas, {.zoomPan = false, .lookAt = true, .tap = false});
+    canvas.AddComponent<foundation::SpriteText>();
+    build::Label(build::Place(canvas, "Title", {0.5f, 1}, {kTitleRight, kTitleTop}, {titleWidth, 100}),
+                 ui::ResolveText(titleKey), look::kTitleText);
+    auto& back = build::TextButton(canvas, "Back", backKey, {0, 1}, kBackButtonAt, false);
+    stage::Home_SerifuBox& bubble = stage::BuildSpeechBubble(canvas, {0, kBubbleTop});
+    return {canvas, back, bubble};
+}
 
 std::vector<std::vector<Ref<ui::Text>>> BuildClockDigits(SceneObject& parent,
                                                          const std::vector<int>& groups) {

@@ -4,8 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "foundation/widgets/lark_button.h"
 #include "platform/scene/scene_object.h"
 #include "platform/ui/text.h"
+
+namespace lark::stage {
+class Home_SerifuBox;
+}
 
 namespace lark::alarms {
 
@@ -22,5 +27,24 @@ struct ClockDigitsLayout {
 // The row of digit places under parent: each entry of `groups` is a group's place count, a
 // negative count a group drawn small after a dot (tenths). Returns the places of each group.
 std::vector<std::vector<Ref<ui::Text>>> BuildClockDigits(SceneObject& parent, const std::vector<int>& groups);
+
+// The frame the timer and the stopwatch share: the character, the title right of the back button
+// and the bubble over the character's body, above the digits, so that its face stays in view.
+struct ClockScreen {
+    SceneObject& canvas;
+    foundation::LarkButton& back;
+    stage::Home_SerifuBox& bubble;
+};
+ClockScreen BuildClockScreen(const std::string& titleKey, const std::string& backKey, float titleWidth);
+
+// Runs action on target when the button is clicked, as long as the target lives.
+template <class T, class F>
+void BindClick(foundation::LarkButton& button, Ref<T> target, F action) {
+    button.onClick.Subscribe([target, action] {
+        if (target) {
+            action(*target);
+        }
+    });
+}
 
 }  // namespace lark::alarms

@@ -18,29 +18,14 @@ namespace {
 namespace build = foundation::build;
 namespace look = foundation::look;
 
-constexpr float kTitleTop = -100;
-// Right of the back button, which takes the top left.
-constexpr float kTitleRight = 250;
-// Over the character's body, above the digits: its face stays in view.
-constexpr float kBubbleTop = -860;
 constexpr float kButtonsBottom = 250;
 constexpr float kButtonSpread = 250;
-constexpr Vec2 kBackButtonAt{250, -100};
 constexpr Vec2 kSettingPanelSize{980, 1100};
 constexpr Vec2 kDrumSize{260, 480};
 constexpr float kDrumSpread = 300;
 constexpr float kDrumLabelAbove = 290;
 constexpr float kPanelButtonsBottom = 140;
 constexpr Vec2 kErrorPanelSize{900, 560};
-
-template <class T, class F>
-void Bind(foundation::LarkButton& button, Ref<T> target, F action) {
-    button.onClick.Subscribe([target, action] {
-        if (target) {
-            action(*target);
-        }
-    });
-}
 
 Timer_Setting& BuildSettingPanel(SceneObject& canvas) {
     SceneObject& root = build::Fill(canvas, "TimerSetting");
@@ -86,8 +71,8 @@ Timer_Setting& BuildSettingPanel(SceneObject& canvas) {
     auto& ok =
         build::TextButton(panel, "OK", "timer.ok", {0.5f, 0}, {kButtonSpread, kPanelButtonsBottom}, true);
     Ref<Timer_Setting> self(&setting);
-    Bind(cancel, self, [](Timer_Setting& s) { s.OnClick_Cancel(); });
-    Bind(ok, self, [](Timer_Setting& s) { s.OnClick_OK(); });
+    BindClick(cancel, self, [](Timer_Setting& s) { s.OnClick_Cancel(); });
+    BindClick(ok, self, [](Timer_Setting& s) { s.OnClick_OK(); });
     return setting;
 }
 
@@ -101,21 +86,14 @@ Timer_Error7Seconds& BuildMinimumMessage(SceneObject& canvas) {
     auto& ok = build::TextButton(panel, "OK", "timer.ok", {0.5f, 0},
                                  {0, look::kSpacing + look::kButtonSize.y / 2}, true);
     auto& dialog = root.AddComponent<Timer_Error7Seconds>();
-    Bind(ok, Ref<Timer_Error7Seconds>(&dialog), [](Timer_Error7Seconds& d) { d.Close(); });
+    BindClick(ok, Ref<Timer_Error7Seconds>(&dialog), [](Timer_Error7Seconds& d) { d.Close(); });
     return dialog;
 }
 
 }  // namespace
 
 void BuildTimerScene(Scene& scene) {
-    SceneObject& canvas = ui::Screen("Canvas").Build(nullptr);
-    stage::BuildCharacterStage(canvas, {.zoomPan = false, .lookAt = true, .tap = false});
-    canvas.AddComponent<foundation::SpriteText>();
-
-    build::Label(build::Place(canvas, "Title", {0.5f, 1}, {kTitleRight, kTitleTop}, {500, 100}),
-                 ui::ResolveText("timer.title"), look::kTitleText);
-    auto& back = build::TextButton(canvas, "Back", "timer.back", {0, 1}, kBackButtonAt, false);
-    stage::Home_SerifuBox& bubble = stage::BuildSpeechBubble(canvas, {0, kBubbleTop});
+    auto [canvas, back, bubble] = BuildClockScreen("timer.title", "timer.back", 500);
 
     SceneObject& main = build::Fill(canvas, "Main");
     auto digits = BuildClockDigits(main, {2, 2, 2});
@@ -151,10 +129,10 @@ void BuildTimerScene(Scene& scene) {
     setting.timer = Ref<Timer>(&timer);
 
     Ref<Timer> self(&timer);
-    Bind(start, self, [](Timer& t) { t.OnClick_Start(); });
-    Bind(stop, self, [](Timer& t) { t.OnClick_Stop(); });
-    Bind(setButton, self, [](Timer& t) { t.OnClick_Setting(); });
-    Bind(back, self, [](Timer& t) { t.OnClick_BackButton(); });
+    BindClick(start, self, [](Timer& t) { t.OnClick_Start(); });
+    BindClick(stop, self, [](Timer& t) { t.OnClick_Stop(); });
+    BindClick(setButton, self, [](Timer& t) { t.OnClick_Setting(); });
+    BindClick(back, self, [](Timer& t) { t.OnClick_BackButton(); });
 }
 
 }  // namespace lark::alarms
