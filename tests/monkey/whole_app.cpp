@@ -1,6 +1,7 @@
 #include "whole_app.h"
 
 #include <malloc.h>
+#include <sanitizer/allocator_interface.h>
 #include <unistd.h>
 
 #include "alarms/scheduling/ring_time.h"
@@ -11,8 +12,9 @@
 #include "foundation/save_data/user_settings.h"
 #include "platform/core/event.h"
 
-// The sanitizer's own count of the bytes the program holds, when it runs under one.
-extern "C" std::size_t __sanitizer_get_current_allocated_bytes() __attribute__((weak));
+// The sanitizer's own count of the bytes the program holds, when it runs under one; without one
+// the name stays unresolved.
+#pragma weak __sanitizer_get_current_allocated_bytes
 
 namespace lark::monkey {
 namespace {
