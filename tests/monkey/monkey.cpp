@@ -85,6 +85,8 @@ std::string PointText(Vec2 point) {
 
 Monkey::Monkey(WholeApp& app, std::uint32_t seed) : app_(app), seed_(seed), random_(seed) {
     current = this;
+    app_.skipDrawing = true;
+    ui::EventSystem::Of(app_.App().Engine()).SetDrawingSkipped(true);
     if (__sanitizer_set_death_callback != nullptr) {
         __sanitizer_set_death_callback(PrintReplayOnDeath);
     }
@@ -190,7 +192,14 @@ std::string Monkey::Fingerprint() {
 
 void Monkey::Settle(double seconds) {
     app_.FinishVoices();
-    app_.App().RunFor(seconds);
+    const int frames = static_cast<int>(seconds * app_.App().Engine().TargetFrameRate() + 0.5);
+    app_.App().Frames(frames - 1);
+    // Nobody looks at the frames in between, but every state the checks see is drawn, so that the
+    // drawing of each screen is exercised.
+    ui::EventSystem& events = ui::EventSystem::Of(app_.App().Engine());
+    events.SetDrawingSkipped(false);
+    app_.App().Frame();
+    events.SetDrawingSkipped(true);
     app_.FinishVoices();
 }
 

@@ -10,6 +10,7 @@
 #include "foundation/debug/debug.h"
 #include "foundation/save_data/user_settings.h"
 #include "platform/core/event.h"
+#include "platform/ui/event_system.h"
 
 // The sanitizer's own count of the bytes the program holds, when it runs under one.
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes() __attribute__((weak));
@@ -89,6 +90,7 @@ bool WholeApp::PackedTreeBuilt() {
 
 bool WholeApp::Boot(double timeoutSeconds) {
     app_ = std::make_unique<testing::Driver>(device, app::SceneTable());
+    ui::EventSystem::Of(app_->Engine()).SetDrawingSkipped(skipDrawing);
     app::ConfigureRuntime(app_->Engine(), kPacked / "shipped");
     app::ConnectSubsystems(
         {"file://" + (kPacked / "server").string(), "monkey-password", kPacked / "shipped"});

@@ -97,6 +97,8 @@ public:
     testing::FakeKeyguard keyguard;
     testing::FakeSpeechEngine speech;
     FaultyWeb web{device.web};
+    // Boots with drawing skipped: a caller that looks at the screen draws the frames it looks at.
+    bool skipDrawing = false;
 
 private:
     std::unique_ptr<testing::Driver> app_;

@@ -365,6 +365,9 @@ void EventSystem::HandleScroll(const ScrollEvent& event) {
 }
 
 void EventSystem::Draw() {
+    if (drawingSkipped_) {
+        return;
+    }
     RenderCameras(runtime_);
     const DrawList& list = Walk();
     if (drawnOnce_ && list == drawn_) {

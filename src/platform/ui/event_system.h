@@ -116,6 +116,9 @@ public:
     // The frame loop's steps.
     void ProcessInput();
     void Draw();
+    // A headless run that looks at the screen only now and then skips the drawing step between
+    // those frames. Input does not depend on it: a hit test walks the interface as it is.
+    void SetDrawingSkipped(bool skipped) { drawingSkipped_ = skipped; }
 
     // What each press of this frame hit (empty where it hit nothing).
     const std::vector<Ref<SceneObject>>& PressesThisFrame() const { return presses_; }
@@ -141,6 +144,7 @@ private:
     DrawList list_;
     DrawList drawn_;
     bool drawnOnce_ = false;
+    bool drawingSkipped_ = false;
     std::vector<HitTarget> targets_;
     std::map<int, PointerEventData> pointers_;
     std::vector<Ref<SceneObject>> presses_;
