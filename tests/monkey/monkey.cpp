@@ -31,10 +31,10 @@ constexpr double kLongestSettle = 0.6;
 constexpr double kFollowUpSettle = 1;
 constexpr double kBootLimit = 90;
 // Names of the buttons that close or leave what is in front, tried in this order. A running
-// stopwatch holds the back key until it is stopped.
+// stopwatch holds the back key until it is stopped; a tutorial over home is left by its pages.
 const std::vector<std::string> kEscapeNames = {
-    "Close",          "Back",   "Cancel", "No",   "OK", "Ok", "messageButtonClose",
-    "NoSnoozeWakeup", "Wakeup", "Okita",  "Stop", "Yes"};
+    "Close",          "Back",   "Cancel", "No",   "OK",  "Ok",  "messageButtonClose",
+    "NoSnoozeWakeup", "Wakeup", "Okita",  "Stop", "Yes", "Next"};
 
 const Monkey* current = nullptr;
 
@@ -192,6 +192,7 @@ std::string Monkey::Fingerprint() {
 
 void Monkey::Settle(double seconds) {
     app_.FinishVoices();
+    app_.FinishDownloads();
     const int frames = static_cast<int>(seconds * app_.App().Engine().TargetFrameRate() + 0.5);
     app_.App().Frames(frames - 1);
     // Nobody looks at the frames in between, but every state the checks see is drawn, so that the
@@ -201,6 +202,7 @@ void Monkey::Settle(double seconds) {
     app_.App().Frame();
     events.SetDrawingSkipped(true);
     app_.FinishVoices();
+    app_.FinishDownloads();
 }
 
 // ---- Actions
@@ -410,14 +412,14 @@ bool Monkey::CheckRings() {
 bool Monkey::CheckEscape() {
     std::string trail;
     for (int step = 0; step < kEscapeSteps; ++step) {
-        if (app_.SceneName() == WholeApp::kHome) {
+        if (app_.AtHome()) {
             return true;
         }
         const std::string before = Fingerprint();
         app_.App().Back();
         Settle(kEscapeSettle);
         trail += " back";
-        if (app_.SceneName() == WholeApp::kHome || Fingerprint() != before) {
+        if (app_.AtHome() || Fingerprint() != before) {
             continue;
         }
         if (const auto escapes = Targets(true); !escapes.empty()) {
@@ -437,14 +439,15 @@ bool Monkey::CheckEscape() {
         trail += " wait";
         Settle(kLoadingWait);
     }
-    if (app_.SceneName() == WholeApp::kHome) {
+    if (app_.AtHome()) {
         return true;
     }
     std::string shown;
     for (const Target& target : Targets()) {
         shown += "\n  " + target.path;
     }
-    return Fail("the screen \"" + app_.SceneName() + "\" cannot be left; tried:" + trail +
+    return Fail("the screen \"" + app_.SceneName() +
+                "\" cannot be left for the home screen's controls; tried:" + trail +
                 "\nwhat can be touched:" + shown);
 }
 

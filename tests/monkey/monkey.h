@@ -3,7 +3,8 @@
 // program (taps on visible buttons and anywhere, drags, wheel steps, the back key, pausing,
 // restarts, time passing, rings, network faults), with the program's promises checked as it goes:
 //   - nothing the frame loop catches (an exception that escaped a handler);
-//   - every screen can be left: back keys and close buttons lead home within a few steps;
+//   - every screen can be left: back keys and close buttons lead home within a few steps, to a
+//     home screen whose controls a touch reaches (no window or dialog left over it);
 //   - the soonest ring of the switched-on alarms is the one the scheduler holds.
 // The same seed gives the same sequence, so a failure names what replays it.
 #include <cstdint>
