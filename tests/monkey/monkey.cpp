@@ -147,6 +147,8 @@ std::vector<Monkey::Target> Monkey::Targets(bool escapesOnly) {
     }
     const Vec2 size = app_.device.system.screenSize;
     ui::EventSystem& events = ui::EventSystem::Of(engine);
+    // One walk for all the points: nothing changes while they are tested.
+    events.Walk();
     std::vector<Target> targets;
     for (SceneObject* object : objects) {
         if (escapesOnly && std::ranges::find(kEscapeNames, object->Name()) == kEscapeNames.end()) {
@@ -161,7 +163,7 @@ std::vector<Monkey::Target> Monkey::Targets(bool escapesOnly) {
             continue;
         }
         // Only what a finger can reach: the touch at its centre lands on it.
-        SceneObject* hit = events.HitTest(centre);
+        SceneObject* hit = events.HitTestAsWalked(centre);
         if (hit == nullptr ||
             (hit != object && !hit->IsDescendantOf(*object) && !object->IsDescendantOf(*hit))) {
             continue;
@@ -284,6 +286,7 @@ void Monkey::Restart() {
     }
     app_.App().End();
     app_.Restart(kBootLimit);
+    ++restarts_;
     caughtSeen_ = 0;
     escapeDue_ = true;
     // Keeps the ring check meaningful: a run whose alarms were all deleted or switched off gets
@@ -453,6 +456,8 @@ bool Monkey::CheckEscape() {
 
 bool Monkey::Step() {
     ++actions_;
+    const long restartsBefore = restarts_;
+    const auto framesBefore = static_cast<long>(app_.App().Engine().Time().frame);
     if (app_.App().Engine().HasQuit() || app_.App().Engine().QuitRequested()) {
         // The user closed Lark; they start it again.
         app_.App().Frame();
@@ -467,6 +472,8 @@ bool Monkey::Step() {
         Note("escape to the home screen");
         kept = CheckEscape() && CheckNothingCaught() && CheckRings();
     }
+    const auto framesAfter = static_cast<long>(app_.App().Engine().Time().frame);
+    frames_ += restarts_ == restartsBefore ? framesAfter - framesBefore : framesAfter;
     if (kept && ::testing::Test::HasFailure()) {
         kept = Fail("the driver reported a failure");
     }

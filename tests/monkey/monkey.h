@@ -30,6 +30,9 @@ public:
     // One action and the checks after it. False once a promise is broken (the test has failed).
     bool Step();
     long Actions() const { return actions_; }
+    // Frames run and restarts made so far, for what an action costs.
+    long Frames() const { return frames_; }
+    long Restarts() const { return restarts_; }
     // The seed and the last actions, for a failure message.
     std::string Replay() const;
     // How many actions each scene saw: what the run reached.
@@ -71,6 +74,8 @@ private:
     std::uint32_t seed_;
     std::mt19937 random_;
     long actions_ = 0;
+    long frames_ = 0;
+    long restarts_ = 0;
     std::size_t caughtSeen_ = 0;
     bool escapeDue_ = false;
     std::deque<std::string> recent_;

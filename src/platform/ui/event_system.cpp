@@ -168,6 +168,10 @@ const DrawList& EventSystem::Walk() {
 
 SceneObject* EventSystem::HitTest(Vec2 point) {
     Walk();
+    return HitTestAsWalked(point);
+}
+
+SceneObject* EventSystem::HitTestAsWalked(Vec2 point) const {
     for (auto it = targets_.rbegin(); it != targets_.rend(); ++it) {
         if (!it->object) {
             continue;

@@ -100,6 +100,8 @@ public:
 
     // The topmost touch target at a screen point, on the interface as it is now.
     SceneObject* HitTest(Vec2 point);
+    // The same on the interface as the last walk found it, for many points between two changes.
+    SceneObject* HitTestAsWalked(Vec2 point) const;
     // Walks the canvases: the draw list and the touch targets of this moment.
     const DrawList& Walk();
     const DrawList& LastDrawList() const { return drawn_; }
