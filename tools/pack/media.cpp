@@ -4,6 +4,24 @@
 
 namespace lark::pack::packing {
 
+namespace {
+
+// What the cache keeps at `cached`, or else what `make` makes, kept there for the next pack;
+// `writer` keeps the scratch files of parallel writers apart.
+std::string FromCache(const fs::path& cached, std::size_t writer, const std::function<std::string()>& make) {
+    if (fs::exists(cached)) {
+        return ReadText(cached);
+    }
+    std::string made = make();
+    fs::create_directories(cached.parent_path());
+    const auto scratch = cached.string() + ".part" + std::to_string(writer);
+    std::ofstream(scratch, std::ios::binary) << made;
+    fs::rename(scratch, cached);
+    return made;
+}
+
+}  // namespace
+
 std::string Packer::ClipName(const std::string& characterId, const std::string& lineId, std::size_t phrase) {
     return characterId + "_" + lineId + "_" + std::to_string(phrase + 1);
 }
@@ -69,20 +87,15 @@ void Packer::MakeClips() {
             auto& job = jobs[i];
             auto cached = o_.clipCache / (job.key + ".wav");
             try {
-                if (fs::exists(cached)) {
-                    job.wav = ReadText(cached);
-                } else {
+                job.wav = FromCache(cached, i, [&] {
                     auto pcm = TrimAndLevel(Speak(job.speak, job.voice, readings_, o_.clipCache / "scratch"),
                                             job.lengthMs);
                     if (job.rising) {
                         pcm = RiseAtEnd(std::move(pcm), kCallRiseSemitones, kCallRiseTail);
                     }
-                    job.wav = EncodeWav(pcm);
-                    auto scratch = cached.string() + ".part" + std::to_string(i);
-                    std::ofstream(scratch, std::ios::binary) << job.wav;
-                    fs::rename(scratch, cached);
                     ++made;
-                }
+                    return EncodeWav(pcm);
+                });
             } catch (const std::exception& e) {
                 std::lock_guard guard(lock);
                 Fail(job.name, std::string("missing clip: ") + e.what());
@@ -149,15 +162,7 @@ void Packer::MakePictures() {
                            .ToHex();
             auto cached = o_.clipCache / "pictures" / (key + ".png");
             try {
-                if (fs::exists(cached)) {
-                    results[i] = ReadText(cached);
-                } else {
-                    results[i] = RasteriseSvg(svg, job.width, job.height);
-                    fs::create_directories(cached.parent_path());
-                    auto scratch = cached.string() + ".part" + std::to_string(i);
-                    std::ofstream(scratch, std::ios::binary) << results[i];
-                    fs::rename(scratch, cached);
-                }
+                results[i] = FromCache(cached, i, [&] { return RasteriseSvg(svg, job.width, job.height); });
             } catch (const std::exception& e) {
                 std::lock_guard guard(lock);
                 Fail(Shown(job.source), e.what());
@@ -193,15 +198,7 @@ void Packer::MakeSounds() {
             auto source = ReadText(sources[i]);
             auto cached = o_.clipCache / "sounds" / (Hash128::Of("synth-v1\n" + source).ToHex() + ".wav");
             try {
-                if (fs::exists(cached)) {
-                    results[i] = ReadText(cached);
-                } else {
-                    results[i] = synth::EncodeWav(synth::Render(source));
-                    fs::create_directories(cached.parent_path());
-                    auto scratch = cached.string() + ".part" + std::to_string(i);
-                    std::ofstream(scratch, std::ios::binary) << results[i];
-                    fs::rename(scratch, cached);
-                }
+                results[i] = FromCache(cached, i, [&] { return synth::EncodeWav(synth::Render(source)); });
             } catch (const std::exception& e) {
                 std::lock_guard guard(lock);
                 Fail(Shown(sources[i]), e.what());
