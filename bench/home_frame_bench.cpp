@@ -15,10 +15,13 @@
 #include "app/application.h"
 #include "bench_host.h"
 #include "content/content_settings.h"
+#include "content/dialogs/download_dialogs.h"
 #include "platform/desktop/host.h"
 #include "platform/desktop/offscreen.h"
 #include "platform/scene/runtime.h"
 #include "platform/ui/event_system.h"
+#include "platform/ui/rect_transform.h"
+#include "settings/news/news_dialog.h"
 #include "stage/home/home_gallery.h"
 #include "stage/live2d/live2d_main.h"
 #include "stage/live2d/puppet_model.h"
@@ -34,6 +37,7 @@ constexpr int kHeight = 960;
 // The rate of a window left alone, and long enough for the screen's entrance to finish.
 constexpr int kIdleFrameRate = 15;
 constexpr int kSettleFrames = 6 * kIdleFrameRate;
+constexpr int kDialogRounds = 3;
 constexpr double kTargetMs = 3;
 
 fs::path Packed() {
@@ -72,8 +76,13 @@ public:
             ++presented_;
         });
         runtime_->Start("HomeScene");
-        for (int k = 0; k < kSettleFrames; ++k) {
-            Frame();
+        Settle();
+        // What a returning user has answered before: the offer of content that this process has not
+        // downloaded, and the unread news.
+        for (int k = 0; k < kDialogRounds; ++k) {
+            if (TapIn<content::DownloadAssetBundleDialog>("No") || TapIn<settings::NewsDialog>("OK")) {
+                Settle();
+            }
         }
     }
     ~HomeScreen() {
@@ -86,6 +95,26 @@ public:
     void Frame() {
         fake_.clock.Advance(std::chrono::microseconds(1'000'000 / kIdleFrameRate));
         runtime_->Frame();
+    }
+    void Settle() {
+        for (int k = 0; k < kSettleFrames; ++k) {
+            Frame();
+        }
+    }
+    // Taps a button of the dialog of this kind when one is shown.
+    template <class Dialog>
+    bool TapIn(std::string_view button) {
+        Dialog* dialog = runtime_->FindObjectOfType<Dialog>();
+        SceneObject* target = dialog != nullptr ? dialog->Object().FindDescendant(button) : nullptr;
+        if (target == nullptr || !target->ActiveInHierarchy()) {
+            return false;
+        }
+        const Vec2 at = ui::ScreenCentre(ui::RectOf(*target));
+        runtime_->Input().Push(PointerEvent{PointerEvent::Kind::Down, 0, at});
+        Frame();
+        runtime_->Input().Push(PointerEvent{PointerEvent::Kind::Up, 0, at});
+        Frame();
+        return true;
     }
     bool CharacterShown() const {
         const stage::Live2DMain* presenter = stage::Live2DMain::instance.Get().Get();

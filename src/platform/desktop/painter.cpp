@@ -157,31 +157,42 @@ void Paint(QPainter& painter, const ui::DrawList& list, const ScreenPlacement& p
             case ui::DrawCommand::Kind::Target: {
                 const QTransform flipped = Flip(c.rect) * world;
                 const double pixels = ScaleOf(flipped) * ratio;
+                const int shownWidth = static_cast<int>(std::lround(c.rect.width * pixels));
+                const int shownHeight = static_cast<int>(std::lround(c.rect.height * pixels));
+                const bool whole = c.radialFill >= 1 &&
+                                   c.slice.left + c.slice.right + c.slice.top + c.slice.bottom == 0 &&
+                                   c.uv == Rect{0, 0, 1, 1};
                 const QImage* image = nullptr;
+                QRect visible;
                 if (c.kind == ui::DrawCommand::Kind::Target) {
                     image = targets ? targets->TargetImage(c.picture) : nullptr;
+                    visible = image ? image->rect() : QRect();
                 } else if (c.vector) {
                     // Rasterised at the size it is shown, and kept while that size holds.
-                    image = pictures.Raster(c.picture, static_cast<int>(std::lround(c.rect.width * pixels)),
-                                            static_cast<int>(std::lround(c.rect.height * pixels)), true);
+                    image = pictures.Raster(c.picture, shownWidth, shownHeight, true, &visible);
+                } else if (const QImage* shown = whole && AxisAligned(flipped)
+                                                     ? pictures.Shown(c.picture, shownWidth, shownHeight)
+                                                     : nullptr) {
+                    // A picture shown straight at one size is drawn from a copy of that size.
+                    image = shown;
+                    visible = shown->rect();
                 } else {
-                    image = pictures.Raster(c.picture, 0, 0);
+                    image = pictures.Raster(c.picture, 0, 0, false, &visible);
                 }
-                if (image == nullptr || image->isNull()) {
+                if (image == nullptr || image->isNull() || visible.isEmpty()) {
                     break;
                 }
                 const QRectF target(0, 0, c.rect.width, c.rect.height);
                 const bool ownSize =
                     std::abs(image->width() - c.rect.width * pixels) < 0.5 + (c.vector ? 0.5 : 0) &&
                     std::abs(image->height() - c.rect.height * pixels) < 0.5 + (c.vector ? 0.5 : 0);
-                if (ownSize && AxisAligned(flipped) && c.radialFill >= 1 &&
-                    c.slice.left + c.slice.right + c.slice.top + c.slice.bottom == 0 &&
-                    c.uv == Rect{0, 0, 1, 1}) {
-                    // Drawn pixel for pixel: the raster was made at the size it is shown.
+                if (ownSize && AxisAligned(flipped) && whole) {
+                    // Drawn pixel for pixel: the raster was made at the size it is shown. Only its
+                    // visible part is blended.
                     painter.setWorldTransform(
                         Snapped(QTransform::fromScale(1 / pixels, 1 / pixels) * flipped, ratio));
                     painter.setOpacity(c.colour.a);
-                    painter.drawImage(QPointF(0, 0), *image);
+                    painter.drawImage(QPointF(visible.topLeft()), *image, QRectF(visible));
                     painter.setOpacity(1);
                     break;
                 }
@@ -203,7 +214,12 @@ void Paint(QPainter& painter, const ui::DrawList& list, const ScreenPlacement& p
                 } else if (c.slice.left + c.slice.right + c.slice.top + c.slice.bottom > 0 && !c.vector) {
                     DrawSliced(painter, *image, c);
                 } else if (c.vector) {
-                    painter.drawImage(target, *image);
+                    // A turned layer costs every pixel of its rectangle: only the visible part is drawn.
+                    const double toTargetX = c.rect.width / image->width();
+                    const double toTargetY = c.rect.height / image->height();
+                    painter.drawImage(QRectF(visible.x() * toTargetX, visible.y() * toTargetY,
+                                             visible.width() * toTargetX, visible.height() * toTargetY),
+                                      *image, QRectF(visible));
                 } else {
                     painter.drawImage(target, *image, SourceRect(c, *image));
                 }

@@ -225,6 +225,9 @@ struct QtPictures::Entry {
     QImage image;
     std::unique_ptr<QSvgRenderer> svg;
     QImage rendered;  // the SVG at the last size asked
+    QRect visible;    // the part of rendered that holds its visible pixels
+    QImage shown;     // a raster image at the size it is shown
+    QSize asked;      // the size last asked of Shown
 };
 
 QtPictures::QtPictures() = default;
@@ -276,9 +279,58 @@ bool Near(const QImage& image, int width, int height) {
     return !image.isNull() && close(image.width(), width) && close(image.height(), height);
 }
 
+// Clear pixels kept around the visible ones: a smooth sample reaches one pixel out, so with two
+// every sample that touched the clear border before still does.
+constexpr int kClearBorder = 2;
+
+// The bounds of the pixels with any alpha in a premultiplied image, grown by the clear border and
+// kept inside the image; empty for a wholly clear one.
+QRect VisiblePart(const QImage& image) {
+    int top = image.height();
+    int bottom = -1;
+    int left = image.width();
+    int right = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        int first = 0;
+        while (first < image.width() && qAlpha(row[first]) == 0) {
+            ++first;
+        }
+        if (first == image.width()) {
+            continue;
+        }
+        int last = image.width() - 1;
+        while (qAlpha(row[last]) == 0) {
+            --last;
+        }
+        top = std::min(top, y);
+        bottom = y;
+        left = std::min(left, first);
+        right = std::max(right, last);
+    }
+    if (bottom < 0) {
+        return {};
+    }
+    return QRect(QPoint(left, top), QPoint(right, bottom))
+        .adjusted(-kClearBorder, -kClearBorder, kClearBorder, kClearBorder)
+        .intersected(image.rect());
+}
+
+bool Opaque(const QImage& image) {
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(row[x]) != 0xFF) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
-const QImage* QtPictures::Raster(std::uint64_t id, int width, int height, bool nearEnough) {
+const QImage* QtPictures::Raster(std::uint64_t id, int width, int height, bool nearEnough, QRect* visible) {
     std::lock_guard lock(mutex_);
     auto it = entries_.find(id);
     if (it == entries_.end()) {
@@ -286,22 +338,54 @@ const QImage* QtPictures::Raster(std::uint64_t id, int width, int height, bool n
     }
     Entry& entry = *it->second;
     if (!entry.svg) {
+        if (visible != nullptr) {
+            *visible = entry.image.rect();
+        }
         return &entry.image;
     }
     width = std::max(1, width);
     height = std::max(1, height);
     QImage& image = entry.rendered;
-    if (image.width() == width && image.height() == height) {
-        return &image;
+    if (image.width() != width || image.height() != height) {
+        if (!nearEnough || !Near(image, width, height)) {
+            image = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            {
+                QPainter painter(&image);
+                entry.svg->render(&painter);
+            }
+            entry.visible = VisiblePart(image);
+        }
     }
-    if (nearEnough && Near(image, width, height)) {
-        return &image;
+    if (visible != nullptr) {
+        *visible = entry.visible;
     }
-    image = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    entry.svg->render(&painter);
     return &image;
+}
+
+const QImage* QtPictures::Shown(std::uint64_t id, int width, int height) {
+    std::lock_guard lock(mutex_);
+    auto it = entries_.find(id);
+    if (it == entries_.end() || it->second->svg || width <= 0 || height <= 0) {
+        return nullptr;
+    }
+    Entry& entry = *it->second;
+    const QSize size(width, height);
+    if (entry.shown.size() == size) {
+        return &entry.shown;
+    }
+    // A size asked once may be a step of an animation; a size asked twice is worth a copy.
+    if (entry.asked != size) {
+        entry.asked = size;
+        return nullptr;
+    }
+    entry.shown = entry.image.size() == size
+                      ? entry.image
+                      : entry.image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (Opaque(entry.shown)) {
+        entry.shown = entry.shown.convertToFormat(QImage::Format_RGB32);
+    }
+    return &entry.shown;
 }
 
 std::vector<std::byte> QtPictures::EncodePng(std::uint64_t id) {

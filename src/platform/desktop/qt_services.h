@@ -15,6 +15,7 @@
 
 class QFont;
 class QImage;
+class QRect;
 class QSvgRenderer;
 
 namespace lark::desktop {
@@ -57,8 +58,15 @@ public:
     std::vector<std::byte> EncodePng(std::uint64_t id) override;
 
     // For the painter: a raster image, or an SVG rendered at this pixel size (cached per size).
-    // nearEnough accepts a kept raster within a few percent of that size, to be scaled.
-    const QImage* Raster(std::uint64_t id, int width, int height, bool nearEnough = false);
+    // nearEnough accepts a kept raster within a few percent of that size, to be scaled. With
+    // visible, an SVG's raster also gives the part of it that holds every visible pixel, with a
+    // clear border that keeps smooth sampling at its edges as it was (the whole image otherwise).
+    const QImage* Raster(std::uint64_t id, int width, int height, bool nearEnough = false,
+                         QRect* visible = nullptr);
+    // A raster image at a size it is shown at again and again, made once and drawn pixel for
+    // pixel; null while the size keeps changing, or for an SVG. Opaque pictures are kept without
+    // alpha, so drawing them is a copy.
+    const QImage* Shown(std::uint64_t id, int width, int height);
     // A run of text rendered once at a pixel size and colour, with the baseline's height from the
     // image's top in *baseline. Kept until many others have been made.
     const QImage* TextImage(const std::string& text, int pixelSize, bool bold, unsigned rgb, int* baseline);
