@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -121,6 +122,7 @@ public:
         return presenter != nullptr && presenter->Model() != nullptr && presenter->Model()->Loaded();
     }
     int Presented() const { return presented_; }
+    void Save(const std::string& path) const { surface_.SavePng(path); }
     // The share of the buffer's pixels that the last frame painted again.
     double PaintedShare() const { return static_cast<double>(paintedPixels_) / (kWidth * kHeight); }
 
@@ -144,6 +146,10 @@ void HomeFrame(benchmark::State& state) {
     if (!home.CharacterShown()) {
         state.SkipWithError("the home screen shows no character");
         return;
+    }
+    // The settled screen as the buffer holds it, to compare the looks before and after a change.
+    if (const char* picture = std::getenv("LARK_HOME_FRAME_PNG")) {
+        home.Save(picture);
     }
     const int before = home.Presented();
     for (auto _ : state) {

@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
+#include <vector>
 
 #include "platform/core/error.h"
 #include "platform/core/text.h"
@@ -224,10 +226,13 @@ const QImage* QtPictures::TextImage(const std::string& text, int pixelSize, bool
 struct QtPictures::Entry {
     QImage image;
     std::unique_ptr<QSvgRenderer> svg;
-    QImage rendered;  // the SVG at the last size asked
-    QRect visible;    // the part of rendered that holds its visible pixels
-    QImage shown;     // a raster image at the size it is shown
-    QSize asked;      // the size last asked of Shown
+    QImage rendered;                   // the SVG at the last size asked
+    QRect visible;                     // the part of rendered that holds its visible pixels
+    QRect opaque;                      // and a rectangle of it that is opaque
+    std::optional<QRect> imageOpaque;  // image's, found when first asked
+    QImage shown;                      // a raster image at the size it is shown
+    QRect shownOpaque;
+    QSize asked;  // the size last asked of Shown
 };
 
 QtPictures::QtPictures() = default;
@@ -316,32 +321,56 @@ QRect VisiblePart(const QImage& image) {
         .intersected(image.rect());
 }
 
-bool Opaque(const QImage& image) {
+QtPictures::Box ToBox(const QRect& r) {
+    return r.isEmpty() ? QtPictures::Box{} : QtPictures::Box{r.x(), r.y(), r.width(), r.height()};
+}
+
+// The largest rectangle of opaque pixels, less a pixel on each side: a smooth sample at its edge
+// still reaches only opaque pixels. Found row by row, with the run of opaque pixels above each
+// column as a histogram.
+QRect OpaqueCore(const QImage& image) {
+    const int width = image.width();
+    std::vector<int> runs(static_cast<std::size_t>(width) + 1, 0);
+    std::vector<int> open;
+    open.reserve(runs.size());
+    long best = 0;
+    QRect found;
     for (int y = 0; y < image.height(); ++y) {
         const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            if (qAlpha(row[x]) != 0xFF) {
-                return false;
+        for (int x = 0; x < width; ++x) {
+            runs[x] = qAlpha(row[x]) == 0xFF ? runs[x] + 1 : 0;
+        }
+        open.clear();
+        for (int x = 0; x <= width; ++x) {
+            while (!open.empty() && runs[open.back()] >= runs[x]) {
+                const int height = runs[open.back()];
+                open.pop_back();
+                const int left = open.empty() ? 0 : open.back() + 1;
+                if (static_cast<long>(height) * (x - left) > best) {
+                    best = static_cast<long>(height) * (x - left);
+                    found = QRect(left, y - height + 1, x - left, height);
+                }
             }
+            open.push_back(x);
         }
     }
-    return true;
+    return found.adjusted(1, 1, -1, -1);
 }
 
 }  // namespace
 
-const QImage* QtPictures::Raster(std::uint64_t id, int width, int height, bool nearEnough, QRect* visible) {
+QtPictures::Pixels QtPictures::Raster(std::uint64_t id, int width, int height, bool nearEnough) {
     std::lock_guard lock(mutex_);
     auto it = entries_.find(id);
     if (it == entries_.end()) {
-        return nullptr;
+        return {};
     }
     Entry& entry = *it->second;
     if (!entry.svg) {
-        if (visible != nullptr) {
-            *visible = entry.image.rect();
+        if (!entry.imageOpaque) {
+            entry.imageOpaque = OpaqueCore(entry.image);
         }
-        return &entry.image;
+        return {&entry.image, ToBox(entry.image.rect()), ToBox(*entry.imageOpaque)};
     }
     width = std::max(1, width);
     height = std::max(1, height);
@@ -355,37 +384,35 @@ const QImage* QtPictures::Raster(std::uint64_t id, int width, int height, bool n
                 entry.svg->render(&painter);
             }
             entry.visible = VisiblePart(image);
+            entry.opaque = OpaqueCore(image);
         }
     }
-    if (visible != nullptr) {
-        *visible = entry.visible;
-    }
-    return &image;
+    return {&image, ToBox(entry.visible), ToBox(entry.opaque)};
 }
 
-const QImage* QtPictures::Shown(std::uint64_t id, int width, int height) {
+QtPictures::Pixels QtPictures::Shown(std::uint64_t id, int width, int height) {
     std::lock_guard lock(mutex_);
     auto it = entries_.find(id);
     if (it == entries_.end() || it->second->svg || width <= 0 || height <= 0) {
-        return nullptr;
+        return {};
     }
     Entry& entry = *it->second;
     const QSize size(width, height);
-    if (entry.shown.size() == size) {
-        return &entry.shown;
+    if (entry.shown.size() != size) {
+        // A size asked once may be a step of an animation; a size asked twice is worth a copy.
+        if (entry.asked != size) {
+            entry.asked = size;
+            return {};
+        }
+        entry.shown = entry.image.size() == size
+                          ? entry.image
+                          : entry.image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        entry.shownOpaque = OpaqueCore(entry.shown);
+        if (entry.shownOpaque.adjusted(-1, -1, 1, 1) == entry.shown.rect()) {
+            entry.shown = entry.shown.convertToFormat(QImage::Format_RGB32);
+        }
     }
-    // A size asked once may be a step of an animation; a size asked twice is worth a copy.
-    if (entry.asked != size) {
-        entry.asked = size;
-        return nullptr;
-    }
-    entry.shown = entry.image.size() == size
-                      ? entry.image
-                      : entry.image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    if (Opaque(entry.shown)) {
-        entry.shown = entry.shown.convertToFormat(QImage::Format_RGB32);
-    }
-    return &entry.shown;
+    return {&entry.shown, ToBox(entry.shown.rect()), ToBox(entry.shownOpaque)};
 }
 
 std::vector<std::byte> QtPictures::EncodePng(std::uint64_t id) {
@@ -405,7 +432,7 @@ std::vector<std::byte> QtPictures::EncodePng(std::uint64_t id) {
         w = entry.svg ? entry.svg->defaultSize().width() : entry.image.width();
         h = entry.svg ? entry.svg->defaultSize().height() : entry.image.height();
     }
-    image = Raster(id, w, h);
+    image = Raster(id, w, h).image;
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
