@@ -1,6 +1,7 @@
 #include "monkey.h"
 
 #include <gtest/gtest.h>
+#include <sanitizer/common_interface_defs.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -15,8 +16,9 @@
 #include "platform/ui/event_system.h"
 #include "platform/ui/rect_transform.h"
 
-// Lets a sanitizer report end with the replay line before the process goes.
-extern "C" void __sanitizer_set_death_callback(void (*callback)()) __attribute__((weak));
+// Lets a sanitizer report end with the replay line before the process goes; without a sanitizer
+// the name stays unresolved.
+#pragma weak __sanitizer_set_death_callback
 
 namespace lark::monkey {
 namespace {

@@ -1,6 +1,7 @@
 #include "whole_app.h"
 
 #include <malloc.h>
+#include <sanitizer/allocator_interface.h>
 #include <unistd.h>
 
 #include "alarms/scheduling/ring_time.h"
@@ -13,8 +14,9 @@
 #include "platform/ui/event_system.h"
 #include "platform/ui/rect_transform.h"
 
-// The sanitizer's own count of the bytes the program holds, when it runs under one.
-extern "C" std::size_t __sanitizer_get_current_allocated_bytes() __attribute__((weak));
+// The sanitizer's own count of the bytes the program holds, when it runs under one; without one
+// the name stays unresolved.
+#pragma weak __sanitizer_get_current_allocated_bytes
 
 namespace lark::monkey {
 namespace {
