@@ -56,7 +56,7 @@ TEST_F(AlarmScreenTest, TheRowTextsFollowTheLanguage) {
          15,
          {true, true, true, true, true, true, true},
          "<size=68>15</size>min",
-         "SunMonTueWedThuFriSat",
+         "Sun Mon Tue Wed Thu Fri Sat",
          "Snooze every 15 min (15)"},
     };
     for (const Case& c : cases) {

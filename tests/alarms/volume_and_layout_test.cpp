@@ -2,6 +2,7 @@
 #include "alarm_screen_fixture.h"
 #include "alarms/editor/alarm_volume.h"
 #include "foundation/widgets/builders.h"
+#include "foundation/widgets/lark_button.h"
 #include "platform/device/preferences.h"
 
 namespace lark::alarms::testing {
@@ -73,6 +74,30 @@ TEST_F(AlarmScreenTest, TheEditorAreaIsFittedBetweenTheBarsOnceAndThenTakenAsSto
     auto& area = ui::RectOf(*app->Find("Canvas/Area"));
     EXPECT_FLOAT_EQ(area.sizeDelta.y, 1490);
     EXPECT_FALSE(app->Find("Canvas/Area")->GetComponent<ui::ScrollRect>()->vertical);
+}
+
+TEST_F(AlarmScreenTest, TheEditorsSmallPanelsHoldTheirButtonsApartInsideTheirFrames) {
+    OpenScreen(foundation::LanguageType::English);
+    for (const char* name : {"RepeatPanel", "SnoozePanel"}) {
+        SceneObject* root = app->Find(std::string("Canvas/AlarmScreen/Editor/") + name);
+        ASSERT_NE(root, nullptr) << name;
+        root->SetActive(true);
+        app->Frames(2);
+        const Rect frame = ui::RectOf(*root->Find("Panel")).ScreenRect();
+        std::vector<Rect> buttons;
+        for (auto* button : root->GetComponentsInChildren<foundation::LarkButton>()) {
+            const Rect rect = ui::RectOf(button->Object()).ScreenRect();
+            EXPECT_TRUE(rect.Left() >= frame.Left() && rect.Right() <= frame.Right() &&
+                        rect.Bottom() >= frame.Bottom() && rect.Top() <= frame.Top())
+                << name << "/" << button->Object().Name();
+            for (const Rect& other : buttons) {
+                EXPECT_TRUE(Intersection(rect, other).Empty()) << name << "/" << button->Object().Name();
+            }
+            buttons.push_back(rect);
+        }
+        EXPECT_FALSE(buttons.empty()) << name;
+        root->SetActive(false);
+    }
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include "closet/closet/selection.h"
 #include "closet_fixture.h"
 #include "content/dialogs/download_dialogs.h"
+#include "foundation/localization/localization_main.h"
+#include "foundation/save_data/language_setting.h"
 #include "stage/serifu/serifu.h"
 
 namespace lark::closet::testing {
@@ -127,6 +129,21 @@ TEST_F(ClosetTest, TheMonthlySetListsItsCategoriesAndOpensAHeader) {
     TapAndSettle("Canvas/GetsugakuInformation/ViewPort/Close");
     EXPECT_TRUE(Shown("Canvas/Base"));
     EXPECT_TRUE(monthly->contentHeaderList.empty());
+}
+
+TEST_F(ClosetTest, InAnEnglishMenuTheMonthlyCategoriesTakeTheirEnglishNames) {
+    Boot();
+    foundation::SaveData::UserSettings::LanguageSetting::SetMenuHyouji(1);
+    foundation::LocalizationMain::SetCurrentLanguage(foundation::LanguageType::English);
+    OpenCloset();
+    TapAndSettle("Canvas/Base/List/Content/Tile_c001_id3_getsugaku.monthly", 3);
+    auto* monthly = wardrobe::Closet_GetsugakuInformation::Instance();
+    ASSERT_NE(monthly, nullptr);
+    std::vector<std::string> titles;
+    for (const auto& header : monthly->contentHeaderList) {
+        titles.push_back(header->text->text);
+    }
+    EXPECT_THAT(titles, ElementsAre("Winter greetings", "A word for the morning", "Night-time chats"));
 }
 
 TEST_F(ClosetTest, MonthlyVoicesWhoseSizeCannotBeLearntOfferRetryNotANothingDownload) {

@@ -20,6 +20,14 @@ protected:
         messenger = Messenger::instance();
     }
     MessengerButton& Button(std::size_t k) { return *messenger->buttons.at(k); }
+    // Whether the button rests wholly inside the frame and below the body text.
+    bool RestsInFrameBelowBody(std::size_t k) {
+        const Rect frame = messenger->frameMessage->ScreenRect();
+        const Rect button = ui::RectOf(Button(k).Object()).ScreenRect();
+        const Rect body = ui::RectOf(messenger->errorBodyTXT->Object()).ScreenRect();
+        return button.Left() >= frame.Left() && button.Right() <= frame.Right() &&
+               button.Bottom() >= frame.Bottom() && button.Top() <= body.Bottom();
+    }
     Messenger* messenger = nullptr;
 };
 
@@ -32,12 +40,13 @@ TEST_F(Message, ButtonsFlyToTheirPlacesAndOnlyThePressedOneRunsOnceEverythingIsB
                                "Yes", [&] { ran.push_back("yes"); }, kWhite, Face::Yes),
                            ButtonConstructor("No", [&] { ran.push_back("no"); }, kWhite, Face::No)});
     app->RunFor(1);
-    const Vec2 size = messenger->canvas->Size();
-    EXPECT_NEAR(Button(0).destination.x, 0.275f * size.x, 0.01f) << "the first entry on the right";
-    EXPECT_NEAR(Button(1).destination.x, -0.275f * size.x, 0.01f);
+    EXPECT_GT(Button(0).destination.x, 0) << "the first entry on the right";
+    EXPECT_EQ(Button(1).destination.x, -Button(0).destination.x);
     EXPECT_EQ(ui::RectOf(Button(0).Object()).anchoredPosition, Button(0).destination);
     EXPECT_EQ(messenger->frameMessage->sizeDelta, messenger->targetSize);
     EXPECT_EQ(messenger->errorBodyTXT->alignment, ui::TextAnchor::UpperCenter);
+    EXPECT_TRUE(RestsInFrameBelowBody(0));
+    EXPECT_TRUE(RestsInFrameBelowBody(1));
 
     app->Tap("Messenger/MessengerCanvas/Button");
     EXPECT_TRUE(ran.empty()) << "nothing before the buttons are back";
@@ -47,13 +56,12 @@ TEST_F(Message, ButtonsFlyToTheirPlacesAndOnlyThePressedOneRunsOnceEverythingIsB
     EXPECT_TRUE(messenger->buttons.empty());
 }
 
-TEST_F(Message, OneButtonSitsLowInTheMiddleAndAnUntitledBodyIsCentred) {
+TEST_F(Message, OneButtonSitsInTheMiddleOfTheFrameAndAnUntitledBodyIsCentred) {
     messenger->ShowDialog({0, 0}, "", "Failed to load Character Data!!",
                           {ButtonConstructor("", nullptr, kWhite, Face::None)});
     app->RunFor(1);
-    const Vec2 size = messenger->canvas->Size();
-    EXPECT_NEAR(Button(0).destination.y, Button(0).normalSize.y - 0.4f * size.y, 0.01f);
     EXPECT_EQ(Button(0).destination.x, 0);
+    EXPECT_TRUE(RestsInFrameBelowBody(0)) << "a button under a short message stays in its frame";
     EXPECT_EQ(messenger->errorBodyTXT->alignment, ui::TextAnchor::MiddleCenter);
     EXPECT_GT(ui::RectOf(messenger->errorBodyTXT->Object()).Size().x, 0) << "the body fills the frame";
 }

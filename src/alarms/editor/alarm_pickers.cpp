@@ -5,6 +5,7 @@
 #include "foundation/navigation/back_button.h"
 #include "foundation/save_data/language_setting.h"
 #include "foundation/widgets/number_scroller.h"
+#include "platform/core/text.h"
 #include "platform/scene/runtime.h"
 
 namespace lark::alarms {
@@ -72,7 +73,13 @@ std::string Alarm_Repeater::GetRepeatText(const std::array<bool, 7>& set) {
     std::string text;
     for (int day = 0; day < 7; ++day) {
         if (set[day]) {
-            text += Localizator::RepeatDay(day);
+            const std::string name = Localizator::RepeatDay(day);
+            // One-character day names read as a word run together ("月水金"); longer ones
+            // ("Mon", "Wed") would run into each other, so they stand a space apart.
+            if (!text.empty() && text::Utf16Length(name) > 1) {
+                text += ' ';
+            }
+            text += name;
         }
     }
     return text.empty() ? Localizator::NoRepeat() : text;

@@ -44,7 +44,8 @@ constexpr float kBarButtonWidth = 320;
 constexpr float kSlotMark = 16;
 constexpr float kWheelWidth = 260;
 constexpr Vec2 kBackSize{150, 120};
-constexpr Vec2 kSmallPanelSize{900, 760};
+// Wide enough for two buttons side by side with a spacing around each.
+constexpr Vec2 kSmallPanelSize{2 * look::kButtonSize.x + 3 * look::kSpacing, 760};
 constexpr Vec2 kDaySize{112, 150};
 constexpr Vec2 kSwitchSize{200, 104};
 constexpr float kLeverSize = 88;

@@ -35,6 +35,11 @@ void BuildAlarmJikanScene(Scene& scene) {
     SceneObject& canvas = ui::Screen("Canvas", L::kSortingOrder).Build(nullptr);
     stage::BuildCharacterStage(canvas, {.zoomPan = false, .lookAt = true, .tap = false});
 
+    // A soft backdrop under the clock: white digits over the character's crown are hard to read.
+    SceneObject& backdrop =
+        build::Place(canvas, "ClockBackdrop", {0.5f, 1}, {0, L::kClockTop}, L::kClockBackdrop);
+    build::RoundedPanel(backdrop, look::kNight.WithAlpha(L::kClockBackdropOpacity), L::kClockBackdrop.y / 2)
+        .raycastTarget = false;
     auto& clock =
         build::Label(build::Place(canvas, "Clock", {0.5f, 1}, {0, L::kClockTop}, {900, L::kClockText * 1.2f}),
                      "", L::kClockText);

@@ -4,6 +4,7 @@
 #include "foundation/widgets/builders.h"
 #include "foundation/widgets/lark_button.h"
 #include "foundation/widgets/look.h"
+#include "platform/ui/theme.h"
 #include "platform/ui/widgets.h"
 #include "stage/live2d/character_stage_layout.h"
 #include "stage/serifu/home_serifu_box_layout.h"
@@ -18,8 +19,10 @@ namespace build = foundation::build;
 namespace look = foundation::look;
 
 constexpr Vec2 kCaptionSize{900, 260};
-constexpr float kCaptionTop = -330;
-constexpr float kTitleTop = -110;
+constexpr float kHeaderHeight = ui::theme::kHeaderSize.y;
+constexpr float kHeaderOpacity = 0.92f;
+// The caption's centre, one spacing under the header bar.
+constexpr float kCaptionTop = -kHeaderHeight - look::kSpacing - kCaptionSize.y / 2;
 constexpr float kHintBottom = 120;
 constexpr float kButtonsBottom = 260;
 constexpr float kButtonSpread = 250;
@@ -47,7 +50,11 @@ void BuildOyasumiModeScene(Scene& scene) {
     touch.AddComponent<ui::Image>().colour = kClear;
     auto& area = touch.AddComponent<OyasumiTouchArea>();
 
-    build::Label(build::Place(canvas, "Title", {0.5f, 1}, {0, kTitleTop}, {900, 90}),
+    // The title sits on a bar of its own: over the character's crown it could not be read.
+    SceneObject& header =
+        build::Place(canvas, "Header", {0.5f, 1}, {0, -kHeaderHeight / 2}, ui::theme::kHeaderSize);
+    build::RoundedPanel(header, look::kPanel.WithAlpha(kHeaderOpacity), 0).raycastTarget = false;
+    build::Label(build::Place(canvas, "Title", {0.5f, 1}, {0, -kHeaderHeight / 2}, {900, 90}),
                  ui::ResolveText("sleep.title"), look::kTitleText, ui::TextAnchor::MiddleCenter,
                  look::kQuietText);
     auto& hint = build::Label(build::Place(canvas, "Hint", {0.5f, 0}, {0, kHintBottom}, {900, 80}),

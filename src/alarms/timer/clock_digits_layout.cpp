@@ -5,6 +5,7 @@
 #include "foundation/widgets/builders.h"
 #include "foundation/widgets/digits.h"
 #include "foundation/widgets/look.h"
+#include "platform/ui/theme.h"
 #include "platform/ui/widgets.h"
 #include "stage/live2d/character_stage_layout.h"
 #include "stage/serifu/home_serifu_box_layout.h"
@@ -17,11 +18,12 @@ namespace build = foundation::build;
 namespace look = foundation::look;
 using L = ClockDigitsLayout;
 
-constexpr float kTitleTop = -100;
+constexpr float kHeaderHeight = ui::theme::kHeaderSize.y;
+// The bar is a little see-through, so that the character's crown shows faintly behind it.
+constexpr float kHeaderOpacity = 0.92f;
 // Right of the back button, which takes the top left.
 constexpr float kTitleRight = 250;
-constexpr float kBubbleTop = -860;
-constexpr Vec2 kBackButtonAt{250, -100};
+constexpr Vec2 kBackButtonAt{250, -kHeaderHeight / 2};
 
 }  // namespace
 
@@ -29,10 +31,16 @@ ClockScreen BuildClockScreen(const std::string& titleKey, const std::string& bac
     SceneObject& canvas = ui::Screen("Canvas").Build(nullptr);
     stage::BuildCharacterStage(canvas, {.zoomPan = false, .lookAt = true, .tap = false});
     canvas.AddComponent<foundation::SpriteText>();
-    build::Label(build::Place(canvas, "Title", {0.5f, 1}, {kTitleRight, kTitleTop}, {titleWidth, 100}),
-                 ui::ResolveText(titleKey), look::kTitleText);
+    // The title sits on a bar of its own: over the character's crown it could not be read.
+    SceneObject& header =
+        build::Place(canvas, "Header", {0.5f, 1}, {0, -kHeaderHeight / 2}, ui::theme::kHeaderSize);
+    build::RoundedPanel(header, look::kPanel.WithAlpha(kHeaderOpacity), 0).raycastTarget = false;
+    build::Label(
+        build::Place(canvas, "Title", {0.5f, 1}, {kTitleRight, -kHeaderHeight / 2}, {titleWidth, 100}),
+        ui::ResolveText(titleKey), look::kTitleText);
     auto& back = build::TextButton(canvas, "Back", backKey, {0, 1}, kBackButtonAt, false);
-    stage::Home_SerifuBox& bubble = stage::BuildSpeechBubble(canvas, {0, kBubbleTop});
+    // Under the bar, over the crown: below it the bubble would hide the character's mouth.
+    stage::Home_SerifuBox& bubble = stage::BuildSpeechBubble(canvas);
     return {canvas, back, bubble};
 }
 

@@ -28,8 +28,8 @@ struct ClockDigitsLayout {
 // negative count a group drawn small after a dot (tenths). Returns the places of each group.
 std::vector<std::vector<Ref<ui::Text>>> BuildClockDigits(SceneObject& parent, const std::vector<int>& groups);
 
-// The frame the timer and the stopwatch share: the character, the title right of the back button
-// and the bubble over the character's body, above the digits, so that its face stays in view.
+// The frame the timer and the stopwatch share: the character, a header bar with the back button
+// and the title, and the bubble under the bar, above the face, so that the face stays in view.
 struct ClockScreen {
     SceneObject& canvas;
     foundation::LarkButton& back;

@@ -134,15 +134,15 @@ Template TileTemplate() {
                 raw.raycastTarget = false;
                 const float textLeft = 30 + kIconSize.x + 30;
                 const float textWidth = kTileSize.x - textLeft - 30;
-                auto& name = Text(root, "Name", {0, 0.5f}, {textLeft + textWidth / 2, 60}, {textWidth, 70},
+                auto& name = Text(root, "Name", {0, 0.5f}, {textLeft + textWidth / 2, 68}, {textWidth, 70},
                                   "", look::kBodyText, ui::TextAnchor::MiddleLeft);
                 name.bold = true;
+                // Two lines between the name and the labels: on one line most descriptions were cut.
                 SceneObject& scroller = build::Place(root, "Description", {0, 0.5f},
-                                                     {textLeft + textWidth / 2, -10}, {textWidth, 60});
+                                                     {textLeft + textWidth / 2, -2}, {textWidth, 80});
                 scroller.AddComponent<ui::Mask>().showGraphic = false;
                 auto& description = build::Label(build::Fill(scroller, "Text"), "", look::kSmallText * 0.8f,
-                                                 ui::TextAnchor::MiddleLeft, look::kQuietText);
-                description.wrap = false;
+                                                 ui::TextAnchor::UpperLeft, look::kQuietText);
                 SceneObject& owned =
                     Pill(root, "Owned", {-30 - kPill.x / 2, 50}, "closet.label.owned", look::kQuietButton);
                 SceneObject& worn =
@@ -330,6 +330,8 @@ void BuildCostumeDownload(SceneObject& root, ClosetManager& manager) {
     SceneObject& preview = build::Place(panel, "Preview", {0.5f, 0.5f}, {0, 200}, {900, 900});
     auto& raw = preview.AddComponent<ui::RawImage>();
     raw.raycastTarget = false;
+    // Shown once its picture has arrived: an empty picture draws as a white square.
+    preview.SetActive(false);
     SceneObject& sizeFrame = build::Place(panel, "SizeFrame", {0.5f, 0.5f}, {0, -380}, {900, 190});
     build::RoundedPanel(sizeFrame, look::kPanel, look::kCorner);
     auto& size = Text(sizeFrame, "Size", {0.5f, 0.5f}, {0, 42}, {840, 70}, "");

@@ -10,6 +10,7 @@
 #include "content/download/download_manager.h"
 #include "content/items/item_catalog.h"
 #include "foundation/analytics/firebace_data_send.h"
+#include "foundation/localization/localization_main.h"
 #include "foundation/navigation/back_button.h"
 #include "foundation/save_data/language_setting.h"
 #include "foundation/sound/sound_controller.h"
@@ -25,6 +26,8 @@ using foundation::BackButton;
 
 constexpr const char* kDownloadConfirm = "アイテムDL確認画面";
 constexpr const char* kPurchaseEnd = "購入フロー終了";
+// Localisation keys of the category names: this prefix and the stored name.
+constexpr const char* kCategoryKeyPrefix = "closet.category.";
 
 }  // namespace
 
@@ -145,7 +148,12 @@ std::vector<Closet_GetsugakuInformation::Group> Closet_GetsugakuInformation::Gro
     std::vector<voice::SpeakPartPtr> rest = lines;
     if (categories) {
         for (const auto& category : categories->Categories()) {
-            Group group{category.Name(), {}};
+            // A category's name is stored once, in Japanese; the menu language may have its own.
+            const std::string key = std::string(kCategoryKeyPrefix) + category.Name();
+            Group group{foundation::LocalizationMain::ContainsKey(key)
+                            ? foundation::LocalizationMain::GetValue(key)
+                            : category.Name(),
+                        {}};
             for (const std::string& id : category.ScriptIDs()) {
                 auto it = std::find_if(rest.begin(), rest.end(), [&id](const voice::SpeakPartPtr& line) {
                     return line && line->id == id;

@@ -45,7 +45,8 @@ constexpr Vec2 kQuestionSize{1000, 440};
 constexpr Vec2 kQuestionTextSize{900, 200};
 constexpr float kQuestionButtonRow = 100;
 constexpr float kQuestionButtonGap = 250;
-constexpr Vec2 kChangeDialogSize{940, 720};
+// Wide enough for two buttons side by side with a spacing around each.
+constexpr Vec2 kChangeDialogSize{2 * look::kButtonSize.x + 3 * look::kSpacing, 720};
 constexpr Vec2 kChangeTextSize{820, 300};
 constexpr float kSpinnerSize = 120;
 

@@ -11,8 +11,20 @@ namespace {
 
 constexpr Vec2 kNoticeSize{900, 620};
 constexpr Vec2 kLoadingSize{700, 320};
-constexpr Vec2 kLicenceSize{960, 1500};
+constexpr Vec2 kLicenceSize{960, 1740};
 constexpr float kButtonRow = 0.0f;
+// The notices of what Lark speaks, listens and draws with, under the characters' copyrights, with
+// the lines each takes at the small text size.
+struct Notice {
+    const char* key;
+    int lines;
+};
+constexpr Notice kNotices[] = {{"licence.voice", 3},
+                               {"licence.speech", 2},
+                               {"licence.recognition", 2},
+                               {"licence.fonts", 2},
+                               {"licence.software", 3}};
+constexpr float kNoticeLine = 56;
 
 // The animator plays the dialog's states on the dialog's own object.
 template <class Dialog>
@@ -83,10 +95,18 @@ Template LicensePanelTemplate() {
                 build::OverlayCanvas(root, look::kDialogLayer);
                 SceneObject& panel = build::DialogFrame(root, "settings.licence", kLicenceSize);
                 auto& shade = *root.Find("Shade")->GetComponent<ui::Image>();
-                SceneObject& list = build::Place(panel, "List", {0.5f, 0.5f}, {0, 40}, {880, 1100});
+                SceneObject& list = build::Place(panel, "List", {0.5f, 0.5f}, {0, 40}, {880, 1340});
                 ui::Node::Of(list).Add(ui::Column({}).Named("Entries").At(ui::Anchor::Top));
+                SceneObject& entries = *list.Find("Entries");
+                for (const Notice& notice : kNotices) {
+                    SceneObject& line = entries.AddChild(notice.key);
+                    ui::RectOf(line).sizeDelta = {kLicenceSize.x - 2 * look::kSpacing,
+                                                  static_cast<float>(notice.lines) * kNoticeLine};
+                    build::Label(build::Fill(line, "Text"), ui::ResolveText(notice.key), look::kSmallText,
+                                 ui::TextAnchor::MiddleLeft, look::kQuietText);
+                }
                 auto& licences = list.AddComponent<LicenseList>();
-                licences.contentParent = Ref<SceneObject>(list.Find("Entries"));
+                licences.contentParent = Ref<SceneObject>(&entries);
                 licences.copyrightTemplate = CopyrightTemplate();
                 auto& ok = build::TextButton(panel, "OK", "common.ok", {0.5f, 0},
                                              {0, look::kSpacing + look::kButtonSize.y / 2}, true);

@@ -10,12 +10,16 @@
 namespace lark::foundation {
 namespace {
 
-constexpr float kButtonWidth = 0.4f;
+// Shares of the canvas width. Two buttons and three margins fit the frame's width (0.85).
+constexpr float kButtonWidth = 0.35f;
 constexpr float kButtonAspect = 0.3f;
-constexpr float kButtonSpread = 0.275f;
-constexpr float kButtonLift = 0.1f;
-constexpr float kLabelSize = 70;
-constexpr float kLabelMinimum = 20;
+constexpr float kButtonSpread = 0.2f;
+// Between the frame's bottom edge and the buttons, as a share of the canvas width: the side margin.
+constexpr float kButtonMargin = 0.025f;
+// The untitled body ends above the buttons, as a share of the frame's height.
+constexpr float kBodyBottom = 0.3f;
+constexpr float kLabelSize = look::kBodyText;
+constexpr float kLabelMinimum = look::kSmallText * 0.75f;
 
 float Dt() {
     return static_cast<float>(FrameTime().delta);
@@ -23,15 +27,15 @@ float Dt() {
 
 Colour FaceColour(ButtonConstructor::ButtonSprite face) {
     switch (face) {
+        // The built-in face is the plain button of every screen, under a white label.
         case ButtonConstructor::ButtonSprite::Yes:
+        case ButtonConstructor::ButtonSprite::None:
             return look::kAccent;
         case ButtonConstructor::ButtonSprite::No:
         case ButtonConstructor::ButtonSprite::Tojiru:
             return look::kQuietButton;
-        case ButtonConstructor::ButtonSprite::None:
-            break;
     }
-    return kWhite;
+    return look::kAccent;
 }
 
 }  // namespace
@@ -84,7 +88,7 @@ void Messenger::ShowDialog(Vec2 spawn, const std::string& title, const std::stri
     auto& body = ui::RectOf(errorBodyTXT->Object());
     if (title.empty()) {
         // Stretched over the frame, the body fills it whatever the frame's size.
-        body.anchorMin = {0.075f, 0.075f};
+        body.anchorMin = {0.075f, kBodyBottom};
         body.anchorMax = {0.925f, 0.925f};
         body.anchoredPosition = {0, 0};
         body.sizeDelta = {0, 0};
@@ -201,7 +205,9 @@ Routine MessengerButton::Placement() {
     _pressSize = kPressSize;
     normalSize = Vec2{kButtonWidth * size.x, kButtonWidth * size.x * kButtonAspect} * scale;
     pressSize = normalSize * _pressSize;
-    const float y = normalSize.y - 0.5f * size.y + kButtonLift * size.y;
+    // Inside the frame along its bottom edge: lower down they would hang below a short message.
+    const float frameBottom = -0.5f * Messenger::kFrameHeight * size.y;
+    const float y = frameBottom + kButtonMargin * size.x + 0.5f * normalSize.y;
     float x = 0;
     if (length == 2) {
         x = index == 0 ? kButtonSpread * size.x : -kButtonSpread * size.x;
@@ -211,7 +217,8 @@ Routine MessengerButton::Placement() {
     co_await NextFrame();
     SceneObject& labelObject = Object().AddChild("Text");
     ui::RectOf(labelObject).Stretch();
-    auto& label = build::Label(labelObject, buttonName, kLabelSize, ui::TextAnchor::MiddleCenter, kBlack);
+    auto& label =
+        build::Label(labelObject, buttonName, kLabelSize, ui::TextAnchor::MiddleCenter, look::kText);
     label.bestFit = true;
     label.maxSize = kLabelSize;
     label.minSize = kLabelMinimum;
@@ -276,7 +283,7 @@ void BuildMessenger(SceneObject& root) {
     build::RoundedPanel(frame, look::kPanel, look::kCorner);
     auto& title =
         build::Label(build::Place(frame, "Title", {0.5f, 1}, {0, -70}, {820, 80}), "", look::kTitleText);
-    auto& body = build::Label(build::Place(frame, "Body", {0.5f, 0.5f}, {0, -20}, {820, 300}), "",
+    auto& body = build::Label(build::Place(frame, "Body", {0.5f, 0.5f}, {0, 10}, {820, 240}), "",
                               look::kBodyText, ui::TextAnchor::UpperCenter);
     auto& messenger = canvasObject.AddComponent<Messenger>();
     messenger.canvas = Ref<ui::RectTransform>(&ui::RectOf(canvasObject));

@@ -6,6 +6,7 @@
 #include "foundation/widgets/builders.h"
 #include "foundation/widgets/lark_button.h"
 #include "foundation/widgets/look.h"
+#include "platform/ui/theme.h"
 #include "platform/ui/widgets.h"
 #include "settings/language/language_setting.h"
 
@@ -19,6 +20,7 @@ using foundation::CheckButton;
 using foundation::LarkButton;
 
 constexpr Vec2 kTop{0.5f, 1};
+constexpr float kHeaderHeight = ui::theme::kHeaderSize.y;
 constexpr Vec2 kCentre{0.5f, 0.5f};
 constexpr float kColumnWidth = 300;
 constexpr float kColumnGap = 30;
@@ -111,9 +113,13 @@ LanguageSetting& BuildLanguageScreen(Scene&) {
     // Built whole before the screen reads the stored choices.
     canvas.SetActive(false);
     build::RoundedPanel(build::Fill(canvas, "Background"), look::kNight, 0);
-    build::Label(build::Place(canvas, "Title", kTop, {0, -120}, {560, 110}),
+    // The header bar that the other screens with a back button have.
+    build::RoundedPanel(build::Place(canvas, "Header", kTop, {0, -kHeaderHeight / 2}, ui::theme::kHeaderSize),
+                        look::kPanel, 0);
+    build::Label(build::Place(canvas, "Title", kTop, {0, -kHeaderHeight / 2}, {560, 110}),
                  ui::ResolveText("language.title"), look::kTitleText);
-    LarkButton& back = build::TextButton(canvas, "Back", "common.back", kTop, {-370, -120}, false);
+    LarkButton& back =
+        build::TextButton(canvas, "Back", "common.back", kTop, {-370, -kHeaderHeight / 2}, false);
     ui::RectOf(back.Object()).sizeDelta = kHeaderButton;
 
     SceneObject& body = build::Fill(canvas, "Groups");

@@ -7,6 +7,7 @@
 #include "foundation/widgets/look.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/layout.h"
+#include "platform/ui/theme.h"
 #include "platform/ui/widgets.h"
 #include "settings/lock/keygurad_message.h"
 #include "settings/profile/date_input.h"
@@ -22,6 +23,7 @@ namespace look = foundation::look;
 using foundation::LarkButton;
 
 constexpr Vec2 kTop{0.5f, 1};
+constexpr float kHeaderHeight = ui::theme::kHeaderSize.y;
 constexpr Vec2 kBottom{0.5f, 0};
 constexpr Vec2 kCentre{0.5f, 0.5f};
 constexpr float kColumn = 230;
@@ -264,12 +266,15 @@ UserSetting& BuildUserSettingPanel(SceneObject& parent) {
     auto& profile = root.AddComponent<UserSetting>();
     profile.canvas = Ref<ui::RectTransform>(&ui::RectOf(root));
 
-    build::Label(build::Place(root, "Title", kTop, {0, -130}, {560, 110}), ui::ResolveText("profile.title"),
-                 look::kTitleText);
-    LarkButton& back = Button(root, "Back", "common.back", kTop, {-370, -130}, kSmallButton);
+    // The header bar that the other screens with a back button have.
+    build::RoundedPanel(build::Place(root, "Header", kTop, {0, -kHeaderHeight / 2}, ui::theme::kHeaderSize),
+                        look::kPanel, 0);
+    build::Label(build::Place(root, "Title", kTop, {0, -kHeaderHeight / 2}, {560, 110}),
+                 ui::ResolveText("profile.title"), look::kTitleText);
+    LarkButton& back = Button(root, "Back", "common.back", kTop, {-370, -kHeaderHeight / 2}, kSmallButton);
     Bind(back, profile, [](UserSetting& p) { p.OnClick_BackButton(); });
     profile.buttonBack = Ref<SceneObject>(&back.Object());
-    Bind(Button(root, "Help", "profile.help", kTop, {370, -130}, kSmallButton), profile,
+    Bind(Button(root, "Help", "profile.help", kTop, {370, -kHeaderHeight / 2}, kSmallButton), profile,
          [](UserSetting& p) { p.OnClick_HelpButton(); });
 
     auto& nameLabel = build::Label(build::Place(root, "NameLabel", kTop, {0, -300}, {900, 80}),
