@@ -141,7 +141,8 @@ SceneObject& Header(SceneObject& parent, std::string name, const std::string& ti
                     Ref<ui::Text>* titleOut = nullptr) {
     SceneObject& header =
         build::Place(parent, std::move(name), {0.5f, 1}, {0, -kHeaderHeight / 2}, {kWidth, kHeaderHeight});
-    build::RoundedPanel(header, look::kNight, 0);
+    // The header bar of every screen with a back button.
+    build::RoundedPanel(header, look::kPanel, 0);
     auto& label = Text(header, "Title", {0.5f, 0.5f}, {}, {640, kHeaderHeight}, title, look::kTitleText);
     if (titleOut) {
         *titleOut = Ref<ui::Text>(&label);
