@@ -14,6 +14,7 @@
 #include "platform/desktop/alarm_scheduler_desktop.h"
 #include "platform/desktop/alarm_scheduler_posix.h"
 #include "platform/desktop/single_instance.h"
+#include "platform/desktop/system_clock.h"
 
 namespace {
 
@@ -23,18 +24,6 @@ using SystemTime = std::chrono::system_clock;
 
 constexpr double kMaxLatenessMs = 50;
 constexpr long kMaxWaitingPssKb = 3 * 1024;
-
-class RealClock : public lark::device::Clock {
-public:
-    WallTime Now() const override { return SystemTime::now(); }
-    Duration Monotonic() const override { return std::chrono::steady_clock::now().time_since_epoch(); }
-    bool SleepFor(Duration duration, std::stop_token stop) override {
-        std::mutex mutex;
-        std::condition_variable_any wake;
-        std::unique_lock lock(mutex);
-        return !wake.wait_for(lock, stop, duration, [] { return false; }) && !stop.stop_requested();
-    }
-};
 
 class TimedSink : public lark::device::MessageSink {
 public:
@@ -78,7 +67,7 @@ long ProcField(int pid, const std::string& file, const std::string& field) {
 
 void BM_AlarmdDeliveryLateness(benchmark::State& state) {
     auto dir = FreshFolder();
-    RealClock clock;
+    desktop::SystemClock clock;
     TimedSink sink;
     auto lark = desktop::SingleInstance::Claim(dir, std::nullopt);
     lark->Listen(sink, [] {});
@@ -111,7 +100,7 @@ BENCHMARK(BM_AlarmdDeliveryLateness)->Iterations(5)->UseManualTime()->Unit(bench
 
 void BM_AlarmdWaitingCost(benchmark::State& state) {
     auto dir = FreshFolder();
-    RealClock clock;
+    desktop::SystemClock clock;
     desktop::DesktopAlarmScheduler scheduler(clock, {dir, true, desktop::LarkLaunchCommand({}), {}});
     scheduler.SetAlarm(0, 3600);
     auto pid = desktop::posix::RecordLock::Holder(dir / "alarmd.lock");

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "bench_host.h"
 #include "platform/desktop/host.h"
 #include "platform/desktop/offscreen.h"
 #include "platform/scene/runtime.h"
@@ -23,14 +24,6 @@ constexpr int kLayers = 25;
 constexpr int kButtons = 10;
 constexpr int kParagraphs = 3;
 constexpr int kIdleObjects = 1000;
-
-desktop::Host& TheHost() {
-    static int argc = 1;
-    static char name[] = "lark_bench";
-    static char* argv[] = {name, nullptr};
-    static desktop::Host host(argc, argv, {"/tmp/lark-bench", "/tmp/lark-bench/cache", "bench", false});
-    return host;
-}
 
 std::string Layer(int k) {
     const int hue = (k * 37) % 360;
@@ -79,7 +72,7 @@ struct Assets {
 };
 
 void BuildStage(Scene& scene, Assets& assets) {
-    device::Pictures& pictures = TheHost().Pictures();
+    device::Pictures& pictures = bench::TheHost().Pictures();
     assets.pictures.push_back(std::make_unique<Picture>("background", pictures, Bytes(kBackground)));
     ui::Node canvas = ui::Screen("Canvas");
     ui::Node background = ui::PictureNode("Background", *assets.pictures.back());
@@ -105,7 +98,7 @@ void BuildStage(Scene& scene, Assets& assets) {
 }
 
 void MovingLayers(benchmark::State& state, bool paint) {
-    desktop::Host& host = TheHost();
+    desktop::Host& host = bench::TheHost();
     Assets assets;
     RuntimeOptions options;
     options.device = host.Device();
@@ -135,7 +128,7 @@ BENCHMARK_CAPTURE(MovingLayers, painted, true)->MeasureProcessCPUTime()->Unit(be
 BENCHMARK_CAPTURE(MovingLayers, engine_only, false)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 void IdleObjects(benchmark::State& state) {
-    desktop::Host& host = TheHost();
+    desktop::Host& host = bench::TheHost();
     RuntimeOptions options;
     options.device = host.Device();
     options.scenes = {{"Idle", [](Scene& scene) {

@@ -10,6 +10,7 @@
 
 #include "platform/desktop/audio_output.h"
 #include "platform/desktop/speech_engine.h"
+#include "platform/desktop/system_clock.h"
 #include "platform/desktop/user_dictionary.h"
 #include "platform/device/messages.h"
 #include "platform/scene/runtime.h"
@@ -25,21 +26,6 @@ namespace {
 
 using namespace lark;
 using namespace lark::voice;
-
-class RealClock : public device::Clock {
-public:
-    WallTime Now() const override { return std::chrono::system_clock::now(); }
-    Duration Monotonic() const override { return std::chrono::steady_clock::now() - start; }
-    bool SleepFor(Duration duration, std::stop_token stop) override {
-        std::mutex mutex;
-        std::condition_variable_any wake;
-        std::unique_lock lock(mutex);
-        return !wake.wait_for(lock, stop, duration, [] { return false; }) && !stop.stop_requested();
-    }
-
-private:
-    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
-};
 
 class BenchFacts final : public LineFacts {
 public:
@@ -104,7 +90,7 @@ void SayLine(benchmark::State& state, bool withName) {
     std::filesystem::create_directories(folder);
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", (folder / "heard.raw").c_str(), 1);
-    RealClock clock;
+    desktop::SystemClock clock;
     device::MessageQueue messages;
     desktop::AudioOutput audio(clock);
     desktop::DesktopUserDictionary dictionary(folder / "user_dictionary.json");

@@ -12,6 +12,7 @@
 #include "platform/desktop/host.h"
 #include "platform/desktop/settings_file.h"
 #include "platform/desktop/single_instance.h"
+#include "platform/ui/theme.h"
 #include "stage/help/help_manager.h"
 
 int main(int argc, char** argv) {
@@ -58,6 +59,9 @@ int main(int argc, char** argv) {
     constexpr bool kDevelopment = false;
 #endif
     desktop::Host host(argc, argv, {settings.dataDir.string(), folders.cache, LARK_VERSION, kDevelopment});
+    // The window first: the services, the scenes and the first screen's content are made while the
+    // user already sees it.
+    host.ShowWindow(line.windowSize, ui::theme::kNight);
     const std::filesystem::path shipped = app::ShippedFolder();
     int status = 0;
     {

@@ -21,24 +21,13 @@
 #include "platform/desktop/alarm_scheduler_posix.h"
 #include "platform/desktop/alarm_scheduler_store.h"
 #include "platform/desktop/single_instance.h"
+#include "platform/desktop/system_clock.h"
 
 namespace lark::desktop {
 namespace {
 
 using namespace std::chrono_literals;
 using SystemTime = std::chrono::system_clock;
-
-class SystemClock : public device::Clock {
-public:
-    WallTime Now() const override { return SystemTime::now(); }
-    Duration Monotonic() const override { return std::chrono::steady_clock::now().time_since_epoch(); }
-    bool SleepFor(Duration duration, std::stop_token stop) override {
-        std::mutex mutex;
-        std::condition_variable_any wake;
-        std::unique_lock lock(mutex);
-        return !wake.wait_for(lock, stop, duration, [] { return false; }) && !stop.stop_requested();
-    }
-};
 
 class CollectingSink : public device::MessageSink {
 public:

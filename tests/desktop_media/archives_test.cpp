@@ -11,7 +11,6 @@ namespace lark::testing {
 namespace {
 
 using device::ArchiveEncryption;
-using device::ArchiveFile;
 
 std::vector<std::uint8_t> Bytes(const std::string& text) {
     return {text.begin(), text.end()};

@@ -14,26 +14,15 @@
 #include <thread>
 #include <vector>
 
+#include "platform/desktop/system_clock.h"
 #include "platform/device/audio.h"
 #include "platform/device/clock.h"
 #include "platform/device/messages.h"
 
 namespace lark::testing {
 
-class SteadyClock : public device::Clock {
-public:
-    WallTime Now() const override { return std::chrono::system_clock::now(); }
-    Duration Monotonic() const override { return std::chrono::steady_clock::now() - start; }
-    bool SleepFor(Duration duration, std::stop_token stop) override {
-        std::mutex mutex;
-        std::condition_variable_any wake;
-        std::unique_lock lock(mutex);
-        return !wake.wait_for(lock, stop, duration, [] { return false; }) && !stop.stop_requested();
-    }
-
-private:
-    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
-};
+// The real clock, under the name the media tests know it by.
+using SteadyClock = desktop::SystemClock;
 
 class CollectingSink : public device::MessageSink {
 public:

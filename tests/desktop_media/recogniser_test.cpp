@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 
 #include "media_test_support.h"
 #include "platform/desktop/audio_sdl.h"
@@ -157,6 +158,44 @@ TEST_F(RecogniserTest, ThroughTheMicrophoneAPhraseIsHeardToTheEndOfSpeechAndOthe
         WaitUntil([&] { return !sink.Of("OnReceiveError").empty(); }, std::chrono::milliseconds(10000)));
     EXPECT_EQ(sink.Of("OnReceiveError")[0].argument, "7") << "no match";
     EXPECT_EQ(sink.Of("OnReceiveText").size(), 1u);
+}
+
+TEST_F(RecogniserTest, InitLoadsNoModelButReportsMissingFilesAsFailure) {
+    struct Case {
+        const char* what;
+        std::function<void(desktop::RecogniserSetup&)> change;
+        const char* state;
+    };
+    const std::vector<Case> cases = {
+        {"all there", [](desktop::RecogniserSetup&) {}, "State (InitSuccess)"},
+        {"no model", [this](desktop::RecogniserSetup& s) { s.model = folder.path / "none"; },
+         "State (InitFailed)"},
+        {"no dictionary", [this](desktop::RecogniserSetup& s) { s.dictionary = folder.path / "none.dict"; },
+         "State (InitFailed)"},
+        {"no phrases", [this](desktop::RecogniserSetup& s) { s.phraseFolder = folder.path / "none"; },
+         "State (InitFailed)"},
+    };
+    for (const auto& c : cases) {
+        CollectingSink states;
+        auto setup = Phrases();
+        c.change(setup);
+        DesktopRecogniser recogniser(states, clock, setup);
+        ::testing::internal::CaptureStderr();
+        recogniser.Init();
+        ASSERT_TRUE(WaitUntil([&] { return states.Of("OnReceiveState").size() >= 2; })) << c.what;
+        ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(states.Of("OnReceiveState")[1].argument, c.state) << c.what;
+        EXPECT_FALSE(recogniser.HoldsModel()) << c.what;
+    }
+}
+
+TEST_F(RecogniserTest, TheModelIsLetGoWhenUnusedAndLoadedAgainForTheNextPhrase) {
+    auto setup = Phrases();
+    setup.keepModelFor = std::chrono::milliseconds(0);
+    DesktopRecogniser recogniser(sink, clock, setup);
+    EXPECT_EQ(recogniser.Recognise(Say("おやすみ")), "おやすみ");
+    ASSERT_TRUE(WaitUntil([&] { return !recogniser.HoldsModel(); }));
+    EXPECT_EQ(recogniser.Recognise(Say("ありがとう")), "ありがとう");
 }
 
 TEST_F(RecogniserTest, WithoutAMicrophoneListeningFailsWithAnAudioErrorAndSaysWhy) {

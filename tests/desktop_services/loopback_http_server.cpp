@@ -174,7 +174,11 @@ UnansweredPort::UnansweredPort() {
     for (int i = 0; i < kFillers; ++i) {
         int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
         // Non-blocking: the handshake finishes, or stalls, after the call returns.
-        static_cast<void>(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address));
+        if (fd < 0 || (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 &&
+                       errno != EINPROGRESS)) {
+            throw std::system_error(errno, std::generic_category(),
+                                    "the loopback server cannot fill its queue");
+        }
         fillers_.push_back(fd);
     }
 }

@@ -9,6 +9,8 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/desktop/host.h"
 #include "platform/desktop/offscreen.h"
@@ -26,6 +28,26 @@ constexpr std::string_view kSvg =
     R"svg(<defs><linearGradient id="g"><stop offset="0" stop-color="#f80"/>)svg"
     R"svg(<stop offset="1" stop-color="#08f"/></linearGradient></defs>)svg"
     R"svg(<ellipse cx="100" cy="150" rx="90" ry="140" fill="url(#g)" stroke="#000" stroke-width="6"/></svg>)svg";
+
+// Opaque to its edges, so that what lies under it is hidden.
+constexpr std::string_view kOpaqueSvg =
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="160" height="120">)svg"
+    R"svg(<rect width="160" height="120" fill="#2a6"/><circle cx="80" cy="60" r="30" fill="#fe2"/></svg>)svg";
+
+device::PictureInfo Decode(desktop::QtPictures& pictures, std::string_view data) {
+    return pictures.Decode(std::as_bytes(std::span(data.data(), data.size())));
+}
+
+ui::DrawCommand PictureAt(const device::PictureInfo& picture, bool vector, Rect rect, Affine transform) {
+    ui::DrawCommand c;
+    c.kind = ui::DrawCommand::Kind::Picture;
+    c.picture = picture.id;
+    c.vector = vector;
+    c.pictureSize = {static_cast<float>(picture.width), static_cast<float>(picture.height)};
+    c.rect = rect;
+    c.transform = transform;
+    return c;
+}
 
 class Painting : public testing::Test {
 protected:
@@ -140,6 +162,62 @@ TEST_F(Painting, OnlyTheChangesLeaveWhatAWholePaintLeaves) {
         desktop::OffscreenSurface whole(kWidth, kHeight, host_->Pictures());
         whole.Paint(after);
         ExpectSamePixels(frames, whole);
+    }
+}
+
+TEST_F(Painting, WhatOpaqueLayersHideIsPaintedAsUnderALayerThatIsNot) {
+    // A turned layer partly under opaque ones: one upright, one turned, one in a clip that cuts it.
+    // Painted at 0.999 opacity (the same pixels to Qt) nothing counts as hidden, so the pixels of
+    // both lists must agree wherever the hidden parts were left out.
+    // Each cover a picture of its own, as the character's layers are.
+    const device::PictureInfo covers[] = {Decode(host_->Pictures(), kOpaqueSvg),
+                                          Decode(host_->Pictures(), kOpaqueSvg),
+                                          Decode(host_->Pictures(), kOpaqueSvg)};
+    const auto screen = [&](float alpha) {
+        ui::DrawList list;
+        list.background = Colour{0.1f, 0.1f, 0.3f, 1};
+        list.commands.push_back(PictureAt(picture_, true, {-200, -300, 400, 600},
+                                          Affine::Translation({540, 900}) * Affine::Rotation(4)));
+        ui::DrawCommand upright =
+            PictureAt(covers[0], true, {-240, -180, 480, 360}, Affine::Translation({420, 1000}));
+        ui::DrawCommand turned = PictureAt(covers[1], true, {-160, -120, 320, 240},
+                                           Affine::Translation({700, 700}) * Affine::Rotation(-6));
+        ui::DrawCommand clip;
+        clip.kind = ui::DrawCommand::Kind::PushClip;
+        clip.rect = {500, 1100, 120, 300};
+        ui::DrawCommand clipped =
+            PictureAt(covers[2], true, {-200, -150, 400, 300}, Affine::Translation({560, 1200}));
+        ui::DrawCommand unclip;
+        unclip.kind = ui::DrawCommand::Kind::PopClip;
+        for (ui::DrawCommand* cover : {&upright, &turned, &clipped}) {
+            cover->colour.a = alpha;
+        }
+        list.commands.insert(list.commands.end(), {upright, turned, clip, clipped, unclip});
+        return list;
+    };
+    desktop::OffscreenSurface skipping(kWidth, kHeight, host_->Pictures());
+    skipping.Paint(screen(1));
+    desktop::OffscreenSurface plain(kWidth, kHeight, host_->Pictures());
+    plain.Paint(screen(0.999f));
+    ExpectSamePixels(skipping, plain);
+}
+
+TEST_F(Painting, APictureShownAtOneSizeIsDrawnThereFromItsCopy) {
+    // The first paint scales the picture; from the second on, a copy made at the shown size is
+    // drawn pixel for pixel, in the same place.
+    const std::vector<std::byte> png = host_->Pictures().EncodePng(picture_.id);
+    const device::PictureInfo raster = host_->Pictures().Decode(png);
+    ui::DrawList list;
+    list.background = Colour{0.1f, 0.1f, 0.3f, 1};
+    list.commands.push_back(PictureAt(raster, false, {0, 0, 360, 540}, Affine::Translation({300, 600})));
+    desktop::OffscreenSurface scaled(kWidth, kHeight, host_->Pictures());
+    scaled.Paint(list);
+    desktop::OffscreenSurface copied(kWidth, kHeight, host_->Pictures());
+    copied.Paint(list);
+    copied.Paint(list);
+    // Inside, at the edges' outer and inner sides, and well outside.
+    for (const auto [x, y] : {std::pair{120, 270}, {75, 208}, {78, 208}, {165, 270}, {10, 10}, {250, 470}}) {
+        EXPECT_EQ(scaled.Pixel(x, y), copied.Pixel(x, y)) << "at " << x << ", " << y;
     }
 }
 

@@ -13,7 +13,6 @@ namespace lark::desktop {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::LoopbackResponse;
 
 class WebTest : public ::testing::Test {
 protected:

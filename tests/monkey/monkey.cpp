@@ -1,6 +1,7 @@
 #include "monkey.h"
 
 #include <gtest/gtest.h>
+#include <sanitizer/common_interface_defs.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -14,8 +15,9 @@
 #include "platform/ui/event_system.h"
 #include "platform/ui/rect_transform.h"
 
-// Lets a sanitizer report end with the replay line before the process goes.
-extern "C" void __sanitizer_set_death_callback(void (*callback)()) __attribute__((weak));
+// Lets a sanitizer report end with the replay line before the process goes; without a sanitizer
+// the name stays unresolved.
+#pragma weak __sanitizer_set_death_callback
 
 namespace lark::monkey {
 namespace {
@@ -31,10 +33,10 @@ constexpr double kLongestSettle = 0.6;
 constexpr double kFollowUpSettle = 1;
 constexpr double kBootLimit = 90;
 // Names of the buttons that close or leave what is in front, tried in this order. A running
-// stopwatch holds the back key until it is stopped.
+// stopwatch holds the back key until it is stopped; a tutorial over home is left by its pages.
 const std::vector<std::string> kEscapeNames = {
-    "Close",          "Back",   "Cancel", "No",   "OK", "Ok", "messageButtonClose",
-    "NoSnoozeWakeup", "Wakeup", "Okita",  "Stop", "Yes"};
+    "Close",          "Back",   "Cancel", "No",   "OK",  "Ok",  "messageButtonClose",
+    "NoSnoozeWakeup", "Wakeup", "Okita",  "Stop", "Yes", "Next"};
 
 const Monkey* current = nullptr;
 
@@ -85,6 +87,8 @@ std::string PointText(Vec2 point) {
 
 Monkey::Monkey(WholeApp& app, std::uint32_t seed) : app_(app), seed_(seed), random_(seed) {
     current = this;
+    app_.skipDrawing = true;
+    ui::EventSystem::Of(app_.App().Engine()).SetDrawingSkipped(true);
     if (__sanitizer_set_death_callback != nullptr) {
         __sanitizer_set_death_callback(PrintReplayOnDeath);
     }
@@ -145,6 +149,8 @@ std::vector<Monkey::Target> Monkey::Targets(bool escapesOnly) {
     }
     const Vec2 size = app_.device.system.screenSize;
     ui::EventSystem& events = ui::EventSystem::Of(engine);
+    // One walk for all the points: nothing changes while they are tested.
+    events.Walk();
     std::vector<Target> targets;
     for (SceneObject* object : objects) {
         if (escapesOnly && std::ranges::find(kEscapeNames, object->Name()) == kEscapeNames.end()) {
@@ -159,7 +165,7 @@ std::vector<Monkey::Target> Monkey::Targets(bool escapesOnly) {
             continue;
         }
         // Only what a finger can reach: the touch at its centre lands on it.
-        SceneObject* hit = events.HitTest(centre);
+        SceneObject* hit = events.HitTestAsWalked(centre);
         if (hit == nullptr ||
             (hit != object && !hit->IsDescendantOf(*object) && !object->IsDescendantOf(*hit))) {
             continue;
@@ -190,8 +196,17 @@ std::string Monkey::Fingerprint() {
 
 void Monkey::Settle(double seconds) {
     app_.FinishVoices();
-    app_.App().RunFor(seconds);
+    app_.FinishDownloads();
+    const int frames = static_cast<int>(seconds * app_.App().Engine().TargetFrameRate() + 0.5);
+    app_.App().Frames(frames - 1);
+    // Nobody looks at the frames in between, but every state the checks see is drawn, so that the
+    // drawing of each screen is exercised.
+    ui::EventSystem& events = ui::EventSystem::Of(app_.App().Engine());
+    events.SetDrawingSkipped(false);
+    app_.App().Frame();
+    events.SetDrawingSkipped(true);
     app_.FinishVoices();
+    app_.FinishDownloads();
 }
 
 // ---- Actions
@@ -273,6 +288,7 @@ void Monkey::Restart() {
     }
     app_.App().End();
     app_.Restart(kBootLimit);
+    ++restarts_;
     caughtSeen_ = 0;
     escapeDue_ = true;
     // Keeps the ring check meaningful: a run whose alarms were all deleted or switched off gets
@@ -401,14 +417,14 @@ bool Monkey::CheckRings() {
 bool Monkey::CheckEscape() {
     std::string trail;
     for (int step = 0; step < kEscapeSteps; ++step) {
-        if (app_.SceneName() == WholeApp::kHome) {
+        if (app_.AtHome()) {
             return true;
         }
         const std::string before = Fingerprint();
         app_.App().Back();
         Settle(kEscapeSettle);
         trail += " back";
-        if (app_.SceneName() == WholeApp::kHome || Fingerprint() != before) {
+        if (app_.AtHome() || Fingerprint() != before) {
             continue;
         }
         if (const auto escapes = Targets(true); !escapes.empty()) {
@@ -428,19 +444,22 @@ bool Monkey::CheckEscape() {
         trail += " wait";
         Settle(kLoadingWait);
     }
-    if (app_.SceneName() == WholeApp::kHome) {
+    if (app_.AtHome()) {
         return true;
     }
     std::string shown;
     for (const Target& target : Targets()) {
         shown += "\n  " + target.path;
     }
-    return Fail("the screen \"" + app_.SceneName() + "\" cannot be left; tried:" + trail +
+    return Fail("the screen \"" + app_.SceneName() +
+                "\" cannot be left for the home screen's controls; tried:" + trail +
                 "\nwhat can be touched:" + shown);
 }
 
 bool Monkey::Step() {
     ++actions_;
+    const long restartsBefore = restarts_;
+    const auto framesBefore = static_cast<long>(app_.App().Engine().Time().frame);
     if (app_.App().Engine().HasQuit() || app_.App().Engine().QuitRequested()) {
         // The user closed Lark; they start it again.
         app_.App().Frame();
@@ -455,6 +474,8 @@ bool Monkey::Step() {
         Note("escape to the home screen");
         kept = CheckEscape() && CheckNothingCaught() && CheckRings();
     }
+    const auto framesAfter = static_cast<long>(app_.App().Engine().Time().frame);
+    frames_ += restarts_ == restartsBefore ? framesAfter - framesBefore : framesAfter;
     if (kept && ::testing::Test::HasFailure()) {
         kept = Fail("the driver reported a failure");
     }

@@ -3,7 +3,8 @@
 // program (taps on visible buttons and anywhere, drags, wheel steps, the back key, pausing,
 // restarts, time passing, rings, network faults), with the program's promises checked as it goes:
 //   - nothing the frame loop catches (an exception that escaped a handler);
-//   - every screen can be left: back keys and close buttons lead home within a few steps;
+//   - every screen can be left: back keys and close buttons lead home within a few steps, to a
+//     home screen whose controls a touch reaches (no window or dialog left over it);
 //   - the soonest ring of the switched-on alarms is the one the scheduler holds.
 // The same seed gives the same sequence, so a failure names what replays it.
 #include <cstdint>
@@ -29,6 +30,9 @@ public:
     // One action and the checks after it. False once a promise is broken (the test has failed).
     bool Step();
     long Actions() const { return actions_; }
+    // Frames run and restarts made so far, for what an action costs.
+    long Frames() const { return frames_; }
+    long Restarts() const { return restarts_; }
     // The seed and the last actions, for a failure message.
     std::string Replay() const;
     // How many actions each scene saw: what the run reached.
@@ -70,6 +74,8 @@ private:
     std::uint32_t seed_;
     std::mt19937 random_;
     long actions_ = 0;
+    long frames_ = 0;
+    long restarts_ = 0;
     std::size_t caughtSeen_ = 0;
     bool escapeDue_ = false;
     std::deque<std::string> recent_;

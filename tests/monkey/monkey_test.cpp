@@ -65,7 +65,8 @@ void RunMonkey(std::uint32_t seed, long actions) {
         if (monkey.Actions() % kProgressEvery == 0) {
             const auto spent =
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-            std::printf("seed %u: %ld actions in %.0f s\n", seed, monkey.Actions(), spent);
+            std::printf("seed %u: %ld actions in %.0f s, %ld frames, %ld restarts\n", seed, monkey.Actions(),
+                        spent, monkey.Frames(), monkey.Restarts());
             report();
             std::fflush(stdout);
         }

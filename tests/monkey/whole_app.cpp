@@ -1,6 +1,7 @@
 #include "whole_app.h"
 
 #include <malloc.h>
+#include <sanitizer/allocator_interface.h>
 #include <unistd.h>
 
 #include "alarms/scheduling/ring_time.h"
@@ -10,9 +11,12 @@
 #include "foundation/debug/debug.h"
 #include "foundation/save_data/user_settings.h"
 #include "platform/core/event.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/rect_transform.h"
 
-// The sanitizer's own count of the bytes the program holds, when it runs under one.
-extern "C" std::size_t __sanitizer_get_current_allocated_bytes() __attribute__((weak));
+// The sanitizer's own count of the bytes the program holds, when it runs under one; without one
+// the name stays unresolved.
+#pragma weak __sanitizer_get_current_allocated_bytes
 
 namespace lark::monkey {
 namespace {
@@ -20,6 +24,8 @@ namespace {
 const fs::path kPacked = LARK_PACKED_DIR;
 // Nothing listens on this address: a request to it fails as an unreachable server does.
 constexpr const char* kUnreachable = "http://unreachable.invalid/";
+// The button that is always on the home screen: while a touch reaches it, nothing covers home.
+constexpr const char* kHomeMenuButton = "Canvas/Controls/MenuButton";
 
 fs::path MakeFolder() {
     static std::atomic<int> counter{0};
@@ -89,6 +95,7 @@ bool WholeApp::PackedTreeBuilt() {
 
 bool WholeApp::Boot(double timeoutSeconds) {
     app_ = std::make_unique<testing::Driver>(device, app::SceneTable());
+    ui::EventSystem::Of(app_->Engine()).SetDrawingSkipped(skipDrawing);
     app::ConfigureRuntime(app_->Engine(), kPacked / "shipped");
     app::ConnectSubsystems(
         {"file://" + (kPacked / "server").string(), "monkey-password", kPacked / "shipped"});
@@ -98,6 +105,7 @@ bool WholeApp::Boot(double timeoutSeconds) {
     const auto frames = static_cast<long>(timeoutSeconds * app_->Engine().TargetFrameRate());
     for (long k = 0; k < frames && SceneName() != kHome; ++k) {
         FinishVoices();
+        FinishDownloads();
         app_->Frame();
     }
     return SceneName() == kHome;
@@ -150,6 +158,30 @@ void WholeApp::FinishVoices() {
     if (wavPlayer.voicePlaying) {
         wavPlayer.FinishPlay();
     }
+}
+
+void WholeApp::FinishDownloads() {
+    for (; downloadsFinished_ < speech.downloads.size(); ++downloadsFinished_) {
+        bool fail = web.offline.load();
+        for (int left = web.failNext.load(); !fail && left > 0;) {
+            fail = web.failNext.compare_exchange_weak(left, left - 1);
+        }
+        speech.FinishDownload(!fail);
+    }
+}
+
+bool WholeApp::AtHome() {
+    if (SceneName() != kHome) {
+        return false;
+    }
+    SceneObject* menu = app_->Find(kHomeMenuButton);
+    auto* rect =
+        menu != nullptr && menu->ActiveInHierarchy() ? menu->GetComponent<ui::RectTransform>() : nullptr;
+    if (rect == nullptr) {
+        return false;
+    }
+    SceneObject* hit = ui::EventSystem::Of(app_->Engine()).HitTest(ui::ScreenCentre(*rect));
+    return hit != nullptr && (hit == menu || hit->IsDescendantOf(*menu));
 }
 
 void WholeApp::ForgetRecordings() {

@@ -82,6 +82,11 @@ public:
     std::optional<std::chrono::sys_seconds> SoonestStoredRing() const;
     // Lets the voice the WAV player was asked to play end, as the device would.
     void FinishVoices();
+    // Plays each speech-data download the engine was asked for to its end, as the engine would:
+    // it fails while the network is off or failing.
+    void FinishDownloads();
+    // The home screen is up and its controls take a touch (no window or dialog covers them).
+    bool AtHome();
 
     // Forgets what the fakes and the driver recorded, which the program does not hold, and the
     // program's own bounded record of its last lines: a long run would otherwise grow by them.
@@ -97,9 +102,12 @@ public:
     testing::FakeKeyguard keyguard;
     testing::FakeSpeechEngine speech;
     FaultyWeb web{device.web};
+    // Boots with drawing skipped: a caller that looks at the screen draws the frames it looks at.
+    bool skipDrawing = false;
 
 private:
     std::unique_ptr<testing::Driver> app_;
+    std::size_t downloadsFinished_ = 0;
 };
 
 }  // namespace lark::monkey

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <mutex>
 #include <thread>
 
@@ -112,7 +113,7 @@ void Driver::Frames(int count) {
 }
 
 void Driver::RunFor(double seconds) {
-    const auto frames = static_cast<int>(seconds * runtime_->TargetFrameRate() + 0.5);
+    const auto frames = static_cast<int>(std::lround(seconds * runtime_->TargetFrameRate()));
     Frames(frames);
 }
 

@@ -18,7 +18,7 @@ device::AudioClip Clip(int channels, int frames, float value = 0.25f) {
     clip.name = "clip";
     clip.rate = 22050;
     clip.channels = channels;
-    clip.samples.assign(static_cast<std::size_t>(channels * frames), value);
+    clip.samples.assign(static_cast<std::size_t>(channels) * static_cast<std::size_t>(frames), value);
     return clip;
 }
 

@@ -6,6 +6,7 @@
 #include "alarms/list/alarm_list.h"
 #include "alarms/list/alarm_screen_layout.h"
 #include "alarms/permission/overlays_permission_dialog.h"
+#include "foundation/gallery/open_on_start.h"
 #include "foundation/localization/localization_main.h"
 #include "foundation/widgets/lark_button.h"
 #include "platform/scene/runtime.h"
@@ -16,25 +17,12 @@ namespace {
 
 constexpr const char* kAlarmScene = "Alarm";
 
-// Opens a part of the alarm screen once the scene runs, for a gallery page.
-class GalleryOpener final : public Component {
-public:
-    std::function<void()> open;
-
-protected:
-    void OnStart() override {
-        if (open) {
-            open();
-        }
-    }
-};
-
 SceneBuilder Showing(bool english, std::function<void()> open) {
     return [english, open = std::move(open)](Scene& scene) {
         foundation::LocalizationMain::SetCurrentLanguage(english ? foundation::LanguageType::English
                                                                  : foundation::LanguageType::Japanese);
         BuildAlarmScene(scene);
-        scene.CreateObject("GalleryOpener").AddComponent<GalleryOpener>().open = open;
+        foundation::OpenOnceStarted(scene, open);
     };
 }
 

@@ -11,6 +11,7 @@
 #include "content/bundles/asset_bundle_manager.h"
 #include "content/characters/character_asset.h"
 #include "content/s3.h"
+#include "foundation/gallery/open_on_start.h"
 #include "platform/assets/bundle_archive.h"
 #include "platform/assets/resources.h"
 #include "platform/core/per_run.h"
@@ -73,19 +74,6 @@ private:
 
 PerRun<std::shared_ptr<AlarmFacts>> facts{};
 
-// For the gallery: runs an action once the screen has started, to show one of its panels.
-class OpenOnStart final : public Component {
-public:
-    std::function<void()> action;
-
-protected:
-    void OnStart() override {
-        if (action) {
-            action();
-        }
-    }
-};
-
 // Gallery pages start on their screen at once: the first character's shipped costume and lines are
 // loaded first, as the start-up would have loaded them.
 void LoadShippedCharacter() {
@@ -130,7 +118,7 @@ SceneBuilder WithOpened(SceneBuilder build, std::function<void()> open) {
     return [build, open](Scene& scene) {
         LoadShippedCharacter();
         build(scene);
-        scene.CreateObject("GalleryOpener").AddComponent<OpenOnStart>().action = open;
+        foundation::OpenOnceStarted(scene, open);
     };
 }
 

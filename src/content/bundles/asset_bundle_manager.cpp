@@ -42,6 +42,19 @@ std::string FirstPiece(std::string_view bundleName) {
     return std::string(underscore == std::string_view::npos ? bundleName : bundleName.substr(0, underscore));
 }
 
+// Each load has a downloader object of its own, kept across scene loads until it is done.
+AssetBundleManager::AssetBundleDownloader& NewDownloader(std::string bundleName, std::string bundleURL,
+                                                         AssetBundleAction callback) {
+    Runtime& runtime = Runtime::Current();
+    SceneObject& object = runtime.CreateObject(kDownloaderName);
+    runtime.KeepAcrossLoads(object);
+    auto& downloader = object.AddComponent<AssetBundleManager::AssetBundleDownloader>();
+    downloader.bundleName = std::move(bundleName);
+    downloader.bundleURL = std::move(bundleURL);
+    downloader.callback = std::move(callback);
+    return downloader;
+}
+
 }  // namespace
 
 // ---- Records.
@@ -244,13 +257,8 @@ void AssetBundleManager::LoadAssetBundle(std::string bundleName, std::string bun
         }
         return;
     }
-    Runtime& runtime = Runtime::Current();
-    SceneObject& object = runtime.CreateObject(kDownloaderName);
-    runtime.KeepAcrossLoads(object);
-    auto& downloader = object.AddComponent<AssetBundleDownloader>();
-    downloader.bundleName = std::move(bundleName);
-    downloader.bundleURL = std::move(bundleURL);
-    downloader.callback = std::move(callback);
+    AssetBundleDownloader& downloader =
+        NewDownloader(std::move(bundleName), std::move(bundleURL), std::move(callback));
     downloader.isForceDownload = isForceDownload;
     downloader.LoadBundle();
 }
@@ -296,14 +304,7 @@ void AssetBundleManager::LoadBundleFromCacheOrDownloadAndLoadBundleToMemory(std:
         LoadAssetBundle(std::move(bundleName), std::move(bundleURL), std::move(callback), false);
         return;
     }
-    Runtime& runtime = Runtime::Current();
-    SceneObject& object = runtime.CreateObject(kDownloaderName);
-    runtime.KeepAcrossLoads(object);
-    auto& downloader = object.AddComponent<AssetBundleDownloader>();
-    downloader.bundleName = std::move(bundleName);
-    downloader.bundleURL = std::move(bundleURL);
-    downloader.callback = std::move(callback);
-    downloader.LoadToMemory();
+    NewDownloader(std::move(bundleName), std::move(bundleURL), std::move(callback)).LoadToMemory();
 }
 
 std::optional<std::string> AssetBundleManager::GetAsset(std::string_view bundleName,

@@ -25,6 +25,14 @@ inline constexpr float kButtonWidth = 360;
 inline constexpr float kDialogWidth = 900;
 inline constexpr float kDialogHeight = 720;
 inline constexpr int kDialogSortingOrder = 100;
+// Where a dialog's parts stand: a title over a body, and two buttons side by side below them.
+inline constexpr Vec2 kDialogSize{kDialogWidth, kDialogHeight};
+inline constexpr Vec2 kDialogTitleSize{780, 100};
+inline constexpr Vec2 kDialogTitlePosition{0, 250};
+inline constexpr Vec2 kDialogBodySize{780, 260};
+inline constexpr Vec2 kDialogBodyPosition{0, 40};
+inline constexpr Vec2 kLeftButtonPosition{-200, -230};
+inline constexpr Vec2 kRightButtonPosition{200, -230};
 inline constexpr int kWindowSortingOrder = 200;
 
 // A root canvas on its own object, over every screen.

@@ -7,14 +7,6 @@
 namespace lark::content {
 namespace {
 
-constexpr Vec2 kDialogSize{widgets::kDialogWidth, widgets::kDialogHeight};
-constexpr Vec2 kTitleSize{780, 100};
-constexpr Vec2 kTitlePosition{0, 250};
-constexpr Vec2 kBodySize{780, 260};
-constexpr Vec2 kBodyPosition{0, 40};
-constexpr Vec2 kLeftButton{-200, -230};
-constexpr Vec2 kRightButton{200, -230};
-
 const char* Choose(const char* japanese, const char* english) {
     return MenuLanguage() != 0 ? english : japanese;
 }
@@ -22,8 +14,9 @@ const char* Choose(const char* japanese, const char* english) {
 SceneObject& DialogPanel(SceneObject& root, const char* japaneseTitle, const char* englishTitle) {
     widgets::OverlayCanvas(root, widgets::kDialogSortingOrder);
     SceneObject& shade = widgets::Shade(root, "Shade");
-    SceneObject& panel = widgets::Panel(shade, "Panel", kDialogSize);
-    widgets::Label(panel, "Title", kTitleSize, kTitlePosition).text = Choose(japaneseTitle, englishTitle);
+    SceneObject& panel = widgets::Panel(shade, "Panel", widgets::kDialogSize);
+    widgets::Label(panel, "Title", widgets::kDialogTitleSize, widgets::kDialogTitlePosition).text =
+        Choose(japaneseTitle, englishTitle);
     return panel;
 }
 
@@ -32,24 +25,25 @@ SceneObject& DialogPanel(SceneObject& root, const char* japaneseTitle, const cha
 DownloadDialog& BuildDownloadDialog(SceneObject& root) {
     SceneObject& panel = DialogPanel(root, "ダウンロード", "Download");
     auto& dialog = root.AddComponent<DownloadDialog>();
-    dialog.sizeAndTime = &widgets::Label(panel, "SizeAndTime", kBodySize, kBodyPosition);
+    dialog.sizeAndTime =
+        &widgets::Label(panel, "SizeAndTime", widgets::kDialogBodySize, widgets::kDialogBodyPosition);
     Ref<DownloadDialog> self(dialog);
-    widgets::LabelledButton(panel, "No", Choose("いいえ", "No"), kLeftButton, false,
+    widgets::LabelledButton(panel, "No", Choose("いいえ", "No"), widgets::kLeftButtonPosition, false,
                             [self] { self->OnClick_NO(); });
-    widgets::LabelledButton(panel, "Yes", Choose("はい", "Yes"), kRightButton, true,
+    widgets::LabelledButton(panel, "Yes", Choose("はい", "Yes"), widgets::kRightButtonPosition, true,
                             [self] { self->OnClick_YES(); });
     return dialog;
 }
 
 DownloadFailed& BuildDownloadFailed(SceneObject& root) {
     SceneObject& panel = DialogPanel(root, "ダウンロードに失敗しました", "Download failed");
-    widgets::Label(panel, "Message", kBodySize, kBodyPosition).text =
+    widgets::Label(panel, "Message", widgets::kDialogBodySize, widgets::kDialogBodyPosition).text =
         Choose("通信できる場所でもう一度お試しください", "Please try again where you have a connection.");
     auto& notice = root.AddComponent<DownloadFailed>();
     Ref<DownloadFailed> self(notice);
-    widgets::LabelledButton(panel, "Close", Choose("閉じる", "Close"), kLeftButton, false,
+    widgets::LabelledButton(panel, "Close", Choose("閉じる", "Close"), widgets::kLeftButtonPosition, false,
                             [self] { self->OnClick_Close(); });
-    widgets::LabelledButton(panel, "Retry", Choose("再試行", "Retry"), kRightButton, true,
+    widgets::LabelledButton(panel, "Retry", Choose("再試行", "Retry"), widgets::kRightButtonPosition, true,
                             [self] { self->OnClick_Retry(); });
     return notice;
 }
@@ -57,25 +51,25 @@ DownloadFailed& BuildDownloadFailed(SceneObject& root) {
 DownloadAssetBundleDialog& BuildDownloadAssetBundleDialog(SceneObject& root) {
     SceneObject& panel = DialogPanel(root, "お知らせ", "Notice");
     auto& dialog = root.AddComponent<DownloadAssetBundleDialog>();
-    dialog.dialogText = &widgets::Label(panel, "Message", kTitleSize, {0, 130});
-    dialog.sizeAndTimeText = &widgets::Label(panel, "SizeAndTime", kTitleSize, {0, -20});
+    dialog.dialogText = &widgets::Label(panel, "Message", widgets::kDialogTitleSize, {0, 130});
+    dialog.sizeAndTimeText = &widgets::Label(panel, "SizeAndTime", widgets::kDialogTitleSize, {0, -20});
     Ref<DownloadAssetBundleDialog> self(dialog);
-    widgets::LabelledButton(panel, "No", Choose("あとで", "Later"), kLeftButton, false,
+    widgets::LabelledButton(panel, "No", Choose("あとで", "Later"), widgets::kLeftButtonPosition, false,
                             [self] { self->OnNO(); });
-    widgets::LabelledButton(panel, "OK", Choose("ダウンロード", "Download"), kRightButton, true,
-                            [self] { self->OnOK(); });
+    widgets::LabelledButton(panel, "OK", Choose("ダウンロード", "Download"), widgets::kRightButtonPosition,
+                            true, [self] { self->OnOK(); });
     return dialog;
 }
 
 ErrorBandleDownload& BuildErrorBandleDownload(SceneObject& root) {
     SceneObject& panel = DialogPanel(root, "ダウンロードに失敗しました", "Download failed");
-    widgets::Label(panel, "Message", kBodySize, kBodyPosition).text =
+    widgets::Label(panel, "Message", widgets::kDialogBodySize, widgets::kDialogBodyPosition).text =
         Choose("データを受け取れませんでした", "The data could not be received.");
     auto& dialog = root.AddComponent<ErrorBandleDownload>();
     Ref<ErrorBandleDownload> self(dialog);
-    widgets::LabelledButton(panel, "Close", Choose("閉じる", "Close"), kLeftButton, false,
+    widgets::LabelledButton(panel, "Close", Choose("閉じる", "Close"), widgets::kLeftButtonPosition, false,
                             [self] { self->OnClick_Close(); });
-    widgets::LabelledButton(panel, "Retry", Choose("再試行", "Retry"), kRightButton, true,
+    widgets::LabelledButton(panel, "Retry", Choose("再試行", "Retry"), widgets::kRightButtonPosition, true,
                             [self] { self->OnClick_Retry(); });
     return dialog;
 }

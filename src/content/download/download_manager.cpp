@@ -192,6 +192,18 @@ Routine DownloadManager::FetchShowingProgress(std::string url, bool showDialog,
     }
 }
 
+bool DownloadManager::FetchFailed(const std::shared_ptr<device::WebRequest>& request, bool showDialog,
+                                  std::string_view routine, const std::string& url) {
+    if (!RequestFailed(request)) {
+        return false;
+    }
+    if (showDialog) {
+        HideWindow(true, true);
+    }
+    log::Warning("{} -> Error! | URL : {} | Message : {}", routine, url, RequestError(request));
+    return true;
+}
+
 Routine DownloadManager::FinishWindowDownload() {
     if (fillBar && fillBar->fillAmount < kFull) {
         fillBar->fillAmount = kFull;
@@ -600,12 +612,7 @@ Routine DownloadManager::DownloadTexture2DRoutine(std::string url,
     }
     std::shared_ptr<device::WebRequest> request;
     co_await FetchShowingProgress(url, showDialog, &request);
-    if (RequestFailed(request)) {
-        if (showDialog) {
-            HideWindow(true, true);
-        }
-        log::Warning("DownloadTexture2DRoutine -> Error! | URL : {} | Message : {}", url,
-                     RequestError(request));
+    if (FetchFailed(request, showDialog, "DownloadTexture2DRoutine", url)) {
         done(nullptr);
         co_return;
     }
@@ -668,11 +675,7 @@ Routine DownloadManager::DownloadSpriteRoutine(std::string url,
     }
     std::shared_ptr<device::WebRequest> request;
     co_await FetchShowingProgress(url, showDialog, &request);
-    if (RequestFailed(request)) {
-        if (showDialog) {
-            HideWindow(true, true);
-        }
-        log::Warning("DownloadSpriteRoutine -> Error! | URL : {} | Message : {}", url, RequestError(request));
+    if (FetchFailed(request, showDialog, "DownloadSpriteRoutine", url)) {
         done(nullptr);
         co_return;
     }
@@ -734,12 +737,7 @@ Routine DownloadManager::DownloadAudioClipRoutine(std::string url,
     }
     std::shared_ptr<device::WebRequest> request;
     co_await FetchShowingProgress(url, showDialog, &request);
-    if (RequestFailed(request)) {
-        if (showDialog) {
-            HideWindow(true, true);
-        }
-        log::Warning("DownloadAudioClipRoutine -> Error! | URL : {} | Message : {}", url,
-                     RequestError(request));
+    if (FetchFailed(request, showDialog, "DownloadAudioClipRoutine", url)) {
         done(nullptr);
         co_return;
     }

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "content/bundles/asset_bundle_info.h"
 #include "content/download/download_types.h"
@@ -142,6 +143,9 @@ protected:
 private:
     // Sets the bar to full and pauses briefly, unless it stands full already.
     Routine FinishWindowDownload();
+    // True when the fetch failed: then the progress window it showed is closed and the failure logged.
+    bool FetchFailed(const std::shared_ptr<device::WebRequest>& request, bool showDialog,
+                     std::string_view routine, const std::string& url);
     // The request in *request, the window following its progress when showDialog.
     Routine FetchShowingProgress(std::string url, bool showDialog,
                                  std::shared_ptr<device::WebRequest>* request);

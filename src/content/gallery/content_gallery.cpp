@@ -8,6 +8,7 @@
 #include "content/download/download_manager.h"
 #include "content/items/closet_entry.h"
 #include "content/version/version_updater.h"
+#include "foundation/gallery/open_on_start.h"
 #include "platform/scene/runtime.h"
 
 namespace lark::content {
@@ -17,23 +18,10 @@ constexpr std::int64_t kSampleBytes = 48'000'000;
 constexpr float kSampleProgress = 0.42f;
 constexpr float kSampleSecondsLeft = 95;
 
-// Opens its dialog once the scene runs, so that the dialog's objects land in it.
-class GalleryOpener : public Component {
-public:
-    std::function<void()> open;
-
-protected:
-    void OnStart() override {
-        if (open) {
-            open();
-        }
-    }
-};
-
 SceneBuilder Showing(bool english, std::function<void()> open) {
     return [english, open = std::move(open)](Scene& scene) {
         SetMenuLanguageReader([english] { return english ? 1 : 0; });
-        scene.CreateObject("GalleryOpener").AddComponent<GalleryOpener>().open = open;
+        foundation::OpenOnceStarted(scene, open);
     };
 }
 

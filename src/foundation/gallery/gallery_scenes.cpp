@@ -3,6 +3,7 @@
 #include "foundation/dialogs/common_dialogs.h"
 #include "foundation/dialogs/common_dialogs_layout.h"
 #include "foundation/dialogs/messenger.h"
+#include "foundation/gallery/open_on_start.h"
 #include "foundation/navigation/scene_loader.h"
 #include "foundation/startup/startup.h"
 #include "foundation/widgets/builders.h"
@@ -23,19 +24,6 @@ SceneObject& Backdrop(Scene& scene) {
     build::RoundedPanel(build::Fill(canvas, "Sky"), look::kNight, 0);
     return canvas;
 }
-
-// Opens a dialog of a template once the scene runs.
-class OpenOnStart final : public Component {
-public:
-    std::function<void(SceneObject&)> open;
-
-protected:
-    void OnStart() override {
-        if (open) {
-            open(Object());
-        }
-    }
-};
 
 // The picture shows the dialog opened: its opening is not played.
 void WithDialog(Scene& scene, const Template& what, std::function<void(SceneObject&)> open) {

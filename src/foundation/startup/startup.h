@@ -45,8 +45,9 @@ public:
     Ref<ui::Graphic> logoFarland;
     Ref<ui::Graphic> logoLive2D;
     Ref<ui::Graphic> logoWarningImg;
-    float waitTime = 0.25f;
-    float fadeSpeed = 8.0f;
+    // Each logo fades in, is held, fades out and leaves the screen empty for 0.2 s: both take 1.6 s.
+    float waitTime = 0.2f;
+    float fadeSpeed = 10.0f;
 
     StartupPhase Phase() const { return startupPhase_; }
 

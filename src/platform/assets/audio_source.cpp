@@ -66,18 +66,6 @@ void AudioSource::Stop() {
     }
 }
 
-void AudioSource::Pause() {
-    if (audio_ != nullptr && source_ != 0) {
-        audio_->Pause(source_);
-    }
-}
-
-void AudioSource::UnPause() {
-    if (audio_ != nullptr && source_ != 0) {
-        audio_->Resume(source_);
-    }
-}
-
 bool AudioSource::IsPlaying() const {
     return audio_ != nullptr && source_ != 0 && audio_->IsPlaying(source_);
 }

@@ -24,8 +24,6 @@ public:
 
     void Play();
     void Stop();
-    void Pause();
-    void UnPause();
     bool IsPlaying() const;
     // Seconds into the clip.
     double Time() const;

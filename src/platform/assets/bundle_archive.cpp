@@ -95,8 +95,13 @@ struct Md5 {
             tail.push_back('\0');
         }
         PutLittle<std::uint64_t>(tail, static_cast<std::uint64_t>(data.size()) * 8);
+        // Plain pointers and shifts in the loop: every bundle read from the cache is hashed, and
+        // an unoptimised build would otherwise make a call of each index and rotation.
+        const std::uint32_t* constants = k.data();
+        const std::uint32_t* shifts = kShift.data();
         auto block = [&](const unsigned char* p) {
-            std::array<std::uint32_t, 16> m{};
+            std::array<std::uint32_t, 16> words{};
+            std::uint32_t* m = words.data();
             for (std::size_t i = 0; i < 16; ++i) {
                 m[i] = std::uint32_t(p[i * 4]) | std::uint32_t(p[i * 4 + 1]) << 8 |
                        std::uint32_t(p[i * 4 + 2]) << 16 | std::uint32_t(p[i * 4 + 3]) << 24;
@@ -117,11 +122,11 @@ struct Md5 {
                     f = c ^ (b | ~d);
                     g = (7 * i) % 16;
                 }
-                f = f + a + k[i] + m[g];
+                f = f + a + constants[i] + m[g];
                 a = d;
                 d = c;
                 c = b;
-                b = b + std::rotl(f, static_cast<int>(kShift[i]));
+                b = b + ((f << shifts[i]) | (f >> (32 - shifts[i])));
             }
             a0 += a;
             b0 += b;
@@ -231,9 +236,12 @@ bool Hash128::IsZero() const {
 
 std::uint32_t Crc32(std::span<const std::byte> data) {
     static const auto table = MakeCrcTable();
+    // Plain pointers, for the same reason as in the hash above.
+    const std::uint32_t* entries = table.data();
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(data.data());
     std::uint32_t crc = 0xFFFFFFFFu;
-    for (auto byte : data) {
-        crc = table[(crc ^ static_cast<std::uint8_t>(byte)) & 0xFF] ^ (crc >> 8);
+    for (std::size_t i = 0; i < data.size(); ++i) {
+        crc = entries[(crc ^ bytes[i]) & 0xFF] ^ (crc >> 8);
     }
     return crc ^ 0xFFFFFFFFu;
 }

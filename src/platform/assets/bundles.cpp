@@ -8,14 +8,6 @@ namespace lark::assets {
 Bundle::Bundle(BundleArchive archive, device::Pictures* pictures, AudioDecoder* decoder)
     : archive_(std::move(archive)), pictures_(pictures), decoder_(decoder) {}
 
-std::vector<std::string> Bundle::AssetNames(AssetType type) const {
-    std::vector<std::string> names;
-    for (const BundleAsset* asset : archive_.FindAll(type)) {
-        names.push_back(asset->name);
-    }
-    return names;
-}
-
 namespace {
 
 // Loaded bundles are not shared between threads; a worker asks the main thread (and waits).
@@ -120,13 +112,6 @@ void Bundles::Unload(std::string_view name, bool unloadAssets) {
         it->second->loaded_.clear();
     }
     bundles_.erase(it);
-}
-
-void Bundles::UnloadAll(bool unloadAssets) {
-    while (!bundles_.empty()) {
-        const std::string name = bundles_.begin()->first;
-        Unload(name, unloadAssets);
-    }
 }
 
 }  // namespace lark::assets

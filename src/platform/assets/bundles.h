@@ -59,8 +59,6 @@ public:
 
     const std::string& Name() const { return archive_.Name(); }
     Hash128 ContentHash() const { return archive_.ContentHash(); }
-    const BundleArchive& Archive() const { return archive_; }
-    std::vector<std::string> AssetNames(AssetType type) const;
     bool Contains(std::string_view name) const { return archive_.Find(name) != nullptr; }
 
     // The asset of that name as T (TextAsset, Picture or AudioClipAsset); empty when absent, of
@@ -105,7 +103,6 @@ public:
     std::vector<Ref<Bundle>> Loaded() const;
     // Unloading a name that is not loaded does nothing.
     void Unload(std::string_view name, bool unloadAssets);
-    void UnloadAll(bool unloadAssets);
 
     // How audio assets become clips (the platform's WAV decoder).
     void SetAudioDecoder(AudioDecoder decoder) { decoder_ = std::move(decoder); }

@@ -18,10 +18,6 @@ int HexDigit(char c) {
     return -1;
 }
 
-std::uint8_t ToByte(float v) {
-    return static_cast<std::uint8_t>(std::lround(Clamp01(v) * 255.0f));
-}
-
 }  // namespace
 
 Colour Colour::FromHex(std::string_view hex) {
@@ -41,11 +37,6 @@ Colour Colour::FromHex(std::string_view hex) {
         bytes[k] = static_cast<std::uint8_t>(hi * 16 + lo);
     }
     return Rgba8(bytes[0], bytes[1], bytes[2], bytes[3]);
-}
-
-std::uint32_t Colour::ToArgb32() const {
-    return (std::uint32_t{ToByte(a)} << 24) | (std::uint32_t{ToByte(r)} << 16) |
-           (std::uint32_t{ToByte(g)} << 8) | ToByte(b);
 }
 
 }  // namespace lark

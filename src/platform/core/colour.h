@@ -20,8 +20,6 @@ struct Colour {
         return {x.r * y.r, x.g * y.g, x.b * y.b, x.a * y.a};
     }
     friend constexpr bool operator==(const Colour&, const Colour&) = default;
-    // 0xAARRGGBB with rounding.
-    std::uint32_t ToArgb32() const;
 };
 
 inline constexpr Colour kWhite{1, 1, 1, 1};

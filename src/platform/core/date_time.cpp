@@ -104,10 +104,6 @@ std::string DateTime::ToString() const {
     return fmt::format("{:04}-{:02}-{:02} {:02}:{:02}:{:02}", year, month, day, hour, minute, second);
 }
 
-std::string DateTime::TimeOfDay() const {
-    return fmt::format("{:02}:{:02}:{:02}", hour, minute, second);
-}
-
 SpanParts SplitSpan(Milliseconds span) {
     const std::int64_t ms = span.count();
     SpanParts parts;

@@ -35,12 +35,9 @@ struct DateTime {
     DateTime AddDays(int days) const { return AddMilliseconds(std::int64_t{days} * kMillisecondsPerDay); }
     // The same day and time in the given month (the day is clamped to the month's length).
     DateTime AddMonths(int months) const;
-    DateTime AddYears(int years) const { return AddMonths(years * 12); }
 
     // "2026-12-29 07:30:00".
     std::string ToString() const;
-    // "07:30:00".
-    std::string TimeOfDay() const;
 
     friend bool operator==(const DateTime& a, const DateTime& b) { return a.Ticks() == b.Ticks(); }
     friend auto operator<=>(const DateTime& a, const DateTime& b) { return a.Ticks() <=> b.Ticks(); }

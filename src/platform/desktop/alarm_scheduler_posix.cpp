@@ -372,12 +372,6 @@ ChildProcess::~ChildProcess() {
     }
 }
 
-void ChildProcess::Signal(int signal) const {
-    if (pid_ > 0) {
-        ::kill(pid_, signal);
-    }
-}
-
 void ChildProcess::Kill() {
     if (pid_ <= 0) {
         return;

@@ -106,8 +106,6 @@ public:
     ChildProcess& operator=(ChildProcess&&) = delete;
     ~ChildProcess();
 
-    int Pid() const { return pid_; }
-    void Signal(int signal) const;
     void Kill();
     // The exit status (or 128 + the signal), or nothing while it runs on after the timeout.
     std::optional<int> Wait(std::chrono::milliseconds timeout);

@@ -55,6 +55,8 @@ struct Host::Impl {
     QtTextMeasure text;
     std::unique_ptr<DesktopSystem> system;
     device::MessageQueue messages;
+    // Made by ShowWindow or Run; gone when Run ends.
+    std::unique_ptr<Window> shown;
     std::atomic<Window*> window{nullptr};
     int paints = 0;
 };
@@ -73,16 +75,46 @@ Host::Host(int& argc, char** argv, SystemFacts facts) : impl_(std::make_unique<I
     device_.messages = &impl_->messages;
 }
 
-// Pictures and fonts go before the application object does.
+// The window and then pictures and fonts go before the application object does.
 Host::~Host() {
+    impl_->window = nullptr;
+    impl_->shown.reset();
     pictures_.reset();
     ForgetFonts();
     impl_.reset();
 }
 
+namespace {
+
+QSize WindowSize(std::optional<Vec2> windowSize) {
+    return windowSize ? QSize(static_cast<int>(windowSize->x), static_cast<int>(windowSize->y))
+                      : FittingSize(QGuiApplication::primaryScreen());
+}
+
+}  // namespace
+
+void Host::ShowWindow(std::optional<Vec2> windowSize, Colour blank) {
+    if (impl_->shown) {
+        return;
+    }
+    impl_->shown =
+        std::make_unique<Window>(*pictures_, nullptr, QColor::fromRgbF(blank.r, blank.g, blank.b, blank.a));
+    impl_->shown->resize(WindowSize(windowSize));
+    impl_->shown->show();
+    impl_->window = impl_->shown.get();
+    // Sends the window to the display now rather than at the first turn of the event loop.
+    QCoreApplication::processEvents();
+}
+
 int Host::Run(Runtime& runtime, std::optional<Vec2> windowSize) {
-    Window window(runtime, *pictures_, nullptr);
-    impl_->window = &window;
+    constexpr Colour kBlack{0, 0, 0, 1};
+    ShowWindow(windowSize, kBlack);
+    Window& window = *impl_->shown;
+    window.Attach(runtime);
+    // Closed while the program was being made: the run ends as it does for a window closed later.
+    if (!window.isVisible()) {
+        runtime.Quit();
+    }
     ui::EventSystem::Of(runtime).SetPresenter([&window](const ui::DrawList& list) { window.Present(list); });
     ui::EventSystem::Of(runtime).SetCapturer([this](const ui::DrawList& list, const std::string& path) {
         constexpr int kWidth = 1080;
@@ -91,9 +123,6 @@ int Host::Run(Runtime& runtime, std::optional<Vec2> windowSize) {
         surface.Paint(list);
         return surface.SavePng(path);
     });
-    window.resize(windowSize ? QSize(static_cast<int>(windowSize->x), static_cast<int>(windowSize->y))
-                             : FittingSize(QGuiApplication::primaryScreen()));
-    window.show();
 
     if (signalPipe[0] < 0 && socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0) {
         signalPipe[0] = signalPipe[1] = -1;
@@ -138,7 +167,7 @@ int Host::Run(Runtime& runtime, std::optional<Vec2> windowSize) {
     QObject::connect(&window, &QWindow::windowStateChanged, &timer, adjust);
     window.SetInputListener(adjust);
     std::string clipboard;
-    QObject::connect(&timer, &QTimer::timeout, [&] {
+    const auto step = [&] {
         runtime.Frame();
         // Text copied in a field goes to the system's clipboard too.
         if (runtime.Input().clipboard != clipboard) {
@@ -154,7 +183,10 @@ int Host::Run(Runtime& runtime, std::optional<Vec2> windowSize) {
         if (timer.interval() != interval()) {
             timer.setInterval(interval());
         }
-    });
+    };
+    QObject::connect(&timer, &QTimer::timeout, step);
+    // The first frame is drawn at once, not one interval after the window appeared.
+    QTimer::singleShot(0, &timer, step);
     timer.start();
     QObject::connect(impl_->application.get(), &QGuiApplication::lastWindowClosed,
                      [&runtime] { runtime.Quit(); });
@@ -168,6 +200,7 @@ int Host::Run(Runtime& runtime, std::optional<Vec2> windowSize) {
     ui::EventSystem::Of(runtime).SetCapturer({});
     impl_->window = nullptr;
     impl_->paints = window.Paints();
+    impl_->shown.reset();
     return status;
 }
 

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+#include "platform/core/colour.h"
 #include "platform/core/geometry.h"
 #include "platform/desktop/qt_services.h"
 #include "platform/device/device.h"
@@ -31,8 +32,12 @@ public:
     device::Device& Device() { return device_; }
     QtPictures& Pictures() { return *pictures_; }
 
-    // Opens the window (at windowSize, or a size that fits the monitor) and runs frames at the
-    // runtime's target rate until it quits or SIGTERM / SIGINT arrive. Returns the exit status.
+    // Shows the window now (at windowSize, or a size that fits the monitor), filled with `blank`
+    // until the runtime's first frame is drawn, so that the user sees the program while the rest of
+    // it is made. Run then uses this window.
+    void ShowWindow(std::optional<Vec2> windowSize, Colour blank);
+    // Opens the window unless it is shown already and runs frames at the runtime's target rate
+    // until it quits or SIGTERM / SIGINT arrive. Returns the exit status.
     int Run(Runtime& runtime, std::optional<Vec2> windowSize);
     // Restores and raises the window; callable from any thread (a second Lark asks for it).
     void Raise();

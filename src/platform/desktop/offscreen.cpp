@@ -32,11 +32,15 @@ void OffscreenSurface::Paint(const ui::DrawList& list) {
     });
 }
 
-void OffscreenSurface::PaintChanges(const ui::DrawList& before, const ui::DrawList& after) {
+long OffscreenSurface::PaintChanges(const ui::DrawList& before, const ui::DrawList& after) {
     Impl& impl = *impl_;
     const QRect whole(QPoint(0, 0), impl.image.size());
     const std::optional<QRect> changed = ChangedArea(before, after, ScreenPlacement::Fit(impl.image.size()));
-    PaintInto(impl.image, after, impl.pictures, nullptr, changed ? changed->intersected(whole) : whole);
+    const QRect area = changed ? changed->intersected(whole) : whole;
+    if (!area.isEmpty()) {
+        PaintInto(impl.image, after, impl.pictures, nullptr, area);
+    }
+    return static_cast<long>(area.width()) * area.height();
 }
 
 bool OffscreenSurface::SavePng(const std::string& path) const {

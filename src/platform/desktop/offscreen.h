@@ -18,8 +18,8 @@ public:
 
     void Paint(const ui::DrawList& list);
     // Paints after only where it differs from before, which this surface shows, as the window does
-    // from frame to frame.
-    void PaintChanges(const ui::DrawList& before, const ui::DrawList& after);
+    // from frame to frame. Gives the number of pixels painted again.
+    long PaintChanges(const ui::DrawList& before, const ui::DrawList& after);
     bool SavePng(const std::string& path) const;
     // The colour at a pixel (y down, as in the image), 0xAARRGGBB.
     unsigned Pixel(int x, int y) const;

@@ -1,11 +1,14 @@
 #include "platform/desktop/painter.h"
 
 #include <QPainterPath>
+#include <QRegion>
 #include <QSemaphore>
 #include <QThread>
 #include <QThreadPool>
 #include <QTransform>
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "platform/desktop/qt_services.h"
@@ -82,6 +85,98 @@ void DrawSliced(QPainter& painter, const QImage& image, const ui::DrawCommand& c
     }
 }
 
+bool Whole(const ui::DrawCommand& c) {
+    return c.radialFill >= 1 && c.slice.left + c.slice.right + c.slice.top + c.slice.bottom == 0 &&
+           c.uv == Rect{0, 0, 1, 1};
+}
+
+QRect ToQRect(const QtPictures::Box& box) {
+    return {box.x, box.y, box.width, box.height};
+}
+
+// A picture or target command with its pixels found, and how it lands on the device.
+struct Layer {
+    const QImage* image = nullptr;
+    QRect visible;
+    QRect opaque;
+    QTransform flipped;     // the command's own y-down units -> the device
+    QTransform drawn;       // the image's pixels -> the device
+    bool straight = false;  // drawn pixel for pixel
+};
+
+Layer Resolve(const ui::DrawCommand& c, const QTransform& base, double ratio, QtPictures& pictures,
+              TargetSource* targets) {
+    Layer layer;
+    layer.flipped = Flip(c.rect) * ToQt(c.transform) * base;
+    const double pixels = ScaleOf(layer.flipped) * ratio;
+    const int shownWidth = static_cast<int>(std::lround(c.rect.width * pixels));
+    const int shownHeight = static_cast<int>(std::lround(c.rect.height * pixels));
+    const bool straight = Whole(c) && AxisAligned(layer.flipped);
+    QtPictures::Pixels found;
+    if (c.kind == ui::DrawCommand::Kind::Target) {
+        found.image = targets ? targets->TargetImage(c.picture) : nullptr;
+        if (found.image != nullptr) {
+            found.visible = {0, 0, found.image->width(), found.image->height()};
+        }
+    } else if (c.vector) {
+        // Rasterised at the size it is shown, and kept while that size holds.
+        found = pictures.Raster(c.picture, shownWidth, shownHeight, true);
+    } else if (straight) {
+        // A picture shown straight at one size is drawn from a copy of that size.
+        found = pictures.Shown(c.picture, shownWidth, shownHeight);
+    }
+    if (found.image == nullptr && c.kind == ui::DrawCommand::Kind::Picture && !c.vector) {
+        found = pictures.Raster(c.picture, 0, 0);
+    }
+    const QImage* image = found.image;
+    if (image == nullptr || image->isNull() || ToQRect(found.visible).isEmpty()) {
+        return layer;
+    }
+    layer.image = image;
+    layer.visible = ToQRect(found.visible);
+    layer.opaque = ToQRect(found.opaque);
+    const double tolerance = 0.5 + (c.vector ? 0.5 : 0);
+    layer.straight = straight && std::abs(image->width() - c.rect.width * pixels) < tolerance &&
+                     std::abs(image->height() - c.rect.height * pixels) < tolerance;
+    layer.drawn =
+        layer.straight
+            ? Snapped(QTransform::fromScale(1 / pixels, 1 / pixels) * layer.flipped, ratio)
+            : QTransform::fromScale(c.rect.width / image->width(), c.rect.height / image->height()) *
+                  layer.flipped;
+    return layer;
+}
+
+// The device pixels that a layer is sure to cover with opaque pixels, inside clip: empty unless it
+// is drawn whole, at full opacity and turned by less than half a right angle.
+QRect Covered(const ui::DrawCommand& c, const Layer& layer, const QRectF& clip) {
+    const QRect& opaque = layer.opaque;
+    const QTransform& t = layer.drawn;
+    if (c.kind != ui::DrawCommand::Kind::Picture || c.colour.a < 1 || !Whole(c) || opaque.isEmpty() ||
+        t.m11() <= 0 || t.m22() <= 0 || std::abs(t.m12()) >= t.m11() || std::abs(t.m21()) >= t.m22()) {
+        return {};
+    }
+    // Drawn pixel for pixel, the opaque pixels land as they are; sampled, a pixel in from the edge
+    // of the opaque ones is the last to be sure.
+    const double edge = layer.straight ? 0 : 1;
+    const QRectF r(layer.straight ? opaque.adjusted(-1, -1, 1, 1) : opaque);
+    const QPointF topLeft = t.map(r.topLeft());
+    const QPointF topRight = t.map(r.topRight());
+    const QPointF bottomLeft = t.map(r.bottomLeft());
+    const QPointF bottomRight = t.map(r.bottomRight());
+    // The upright rectangle inside the turned one.
+    const QRectF inside(
+        QPointF(std::max(topLeft.x(), bottomLeft.x()) + edge, std::max(topLeft.y(), topRight.y()) + edge),
+        QPointF(std::min(topRight.x(), bottomRight.x()) - edge,
+                std::min(bottomLeft.y(), bottomRight.y()) - edge));
+    const QRectF kept = inside.intersected(clip);
+    if (kept.isEmpty()) {
+        return {};
+    }
+    const QPoint from(static_cast<int>(std::ceil(kept.left())), static_cast<int>(std::ceil(kept.top())));
+    const QPoint to(static_cast<int>(std::floor(kept.right())), static_cast<int>(std::floor(kept.bottom())));
+    return to.x() > from.x() && to.y() > from.y() ? QRect(from, to - QPoint(1, 1)) : QRect();
+}
+
 }  // namespace
 
 ScreenPlacement ScreenPlacement::Fit(QSizeF device, QSizeF screen) {
@@ -114,11 +209,47 @@ void Paint(QPainter& painter, const ui::DrawList& list, const ScreenPlacement& p
         screenArea = screenArea.intersected(area);
         painter.setClipRect(area);
     }
-    painter.fillRect(screenArea, ToQColor(list.background));
     painter.setClipRect(screenArea);
     std::vector<QRectF> clips{screenArea};
 
+    // The pictures' pixels, and what each covers with opaque pixels inside the clip it is drawn in.
+    // A picture drawn by several commands keeps one raster, which each of them may make anew at
+    // its own size: those are found as they are drawn.
+    const std::size_t count = list.commands.size();
+    std::vector<std::uint64_t> ids;
     for (const ui::DrawCommand& c : list.commands) {
+        if (c.kind == ui::DrawCommand::Kind::Picture) {
+            ids.push_back(c.picture);
+        }
+    }
+    std::sort(ids.begin(), ids.end());
+    const auto shared = [&ids](std::uint64_t id) {
+        const auto [from, to] = std::equal_range(ids.begin(), ids.end(), id);
+        return to - from > 1;
+    };
+    std::vector<std::optional<Layer>> layers(count);
+    std::vector<QRect> covered(count);
+    for (std::size_t k = 0; k < count; ++k) {
+        const ui::DrawCommand& c = list.commands[k];
+        if (c.kind == ui::DrawCommand::Kind::PushClip) {
+            clips.push_back(clips.back().intersected(
+                base.mapRect(QRectF(c.rect.x, c.rect.y, c.rect.width, c.rect.height))));
+        } else if (c.kind == ui::DrawCommand::Kind::PopClip && clips.size() > 1) {
+            clips.pop_back();
+        } else if (c.kind == ui::DrawCommand::Kind::Picture && !shared(c.picture)) {
+            layers[k] = Resolve(c, base, ratio, pictures, targets);
+            covered[k] = Covered(c, *layers[k], clips.back());
+        }
+    }
+    clips.resize(1);
+    // A backdrop picture that hides the whole area leaves the background colour unseen.
+    const QRect filled = screenArea.toAlignedRect();
+    if (std::none_of(covered.begin(), covered.end(), [&](const QRect& r) { return r.contains(filled); })) {
+        painter.fillRect(screenArea, ToQColor(list.background));
+    }
+
+    for (std::size_t k = 0; k < count; ++k) {
+        const ui::DrawCommand& c = list.commands[k];
         const QTransform world = ToQt(c.transform) * base;
         switch (c.kind) {
             case ui::DrawCommand::Kind::PushClip: {
@@ -155,36 +286,40 @@ void Paint(QPainter& painter, const ui::DrawList& list, const ScreenPlacement& p
             }
             case ui::DrawCommand::Kind::Picture:
             case ui::DrawCommand::Kind::Target: {
-                const QTransform flipped = Flip(c.rect) * world;
-                const double pixels = ScaleOf(flipped) * ratio;
-                const QImage* image = nullptr;
-                if (c.kind == ui::DrawCommand::Kind::Target) {
-                    image = targets ? targets->TargetImage(c.picture) : nullptr;
-                } else if (c.vector) {
-                    // Rasterised at the size it is shown, and kept while that size holds.
-                    image = pictures.Raster(c.picture, static_cast<int>(std::lround(c.rect.width * pixels)),
-                                            static_cast<int>(std::lround(c.rect.height * pixels)), true);
-                } else {
-                    image = pictures.Raster(c.picture, 0, 0);
+                if (!layers[k]) {
+                    layers[k] = Resolve(c, base, ratio, pictures, targets);
                 }
-                if (image == nullptr || image->isNull()) {
+                const Layer& layer = *layers[k];
+                const QImage* image = layer.image;
+                if (image == nullptr) {
                     break;
                 }
-                const QRectF target(0, 0, c.rect.width, c.rect.height);
-                const bool ownSize =
-                    std::abs(image->width() - c.rect.width * pixels) < 0.5 + (c.vector ? 0.5 : 0) &&
-                    std::abs(image->height() - c.rect.height * pixels) < 0.5 + (c.vector ? 0.5 : 0);
-                if (ownSize && AxisAligned(flipped) && c.radialFill >= 1 &&
-                    c.slice.left + c.slice.right + c.slice.top + c.slice.bottom == 0 &&
-                    c.uv == Rect{0, 0, 1, 1}) {
-                    // Drawn pixel for pixel: the raster was made at the size it is shown.
-                    painter.setWorldTransform(
-                        Snapped(QTransform::fromScale(1 / pixels, 1 / pixels) * flipped, ratio));
+                const QRect& visible = layer.visible;
+                if (layer.straight) {
+                    // Drawn pixel for pixel: the raster was made at the size it is shown. Only its
+                    // visible part is blended.
+                    painter.setWorldTransform(layer.drawn);
                     painter.setOpacity(c.colour.a);
-                    painter.drawImage(QPointF(0, 0), *image);
+                    painter.drawImage(QPointF(visible.topLeft()), *image, QRectF(visible));
                     painter.setOpacity(1);
                     break;
                 }
+                // A turned picture costs every pixel it samples: what opaque layers drawn after it
+                // will cover anyway is left out.
+                const QRect bounds = layer.drawn.mapRect(QRectF(visible)).toAlignedRect();
+                QRegion hidden;
+                for (std::size_t above = k + 1; above < count; ++above) {
+                    if (covered[above].intersects(bounds)) {
+                        hidden += covered[above].intersected(bounds);
+                    }
+                }
+                if (!hidden.isEmpty()) {
+                    painter.save();
+                    painter.setWorldTransform(QTransform());
+                    painter.setClipRegion(QRegion(bounds) - hidden, Qt::IntersectClip);
+                }
+                const QTransform& flipped = layer.flipped;
+                const QRectF target(0, 0, c.rect.width, c.rect.height);
                 painter.setWorldTransform(flipped);
                 // Smooth sampling is enough for a turned picture; edge antialiasing would cost
                 // each layer a second pass.
@@ -203,11 +338,16 @@ void Paint(QPainter& painter, const ui::DrawList& list, const ScreenPlacement& p
                 } else if (c.slice.left + c.slice.right + c.slice.top + c.slice.bottom > 0 && !c.vector) {
                     DrawSliced(painter, *image, c);
                 } else if (c.vector) {
-                    painter.drawImage(target, *image);
+                    // Only the visible part of a layer is sampled.
+                    painter.setWorldTransform(layer.drawn);
+                    painter.drawImage(QPointF(visible.topLeft()), *image, QRectF(visible));
                 } else {
                     painter.drawImage(target, *image, SourceRect(c, *image));
                 }
                 painter.setOpacity(1);
+                if (!hidden.isEmpty()) {
+                    painter.restore();
+                }
                 break;
             }
             case ui::DrawCommand::Kind::Text: {
@@ -283,10 +423,23 @@ void PaintInto(QImage& image, const ui::DrawList& list, QtPictures& pictures, Ta
     PaintInOneTask([&] {
         const QSizeF logical = image.deviceIndependentSize();
         QPainter painter(&image);
+        // Black for the bars beside the letterboxed screen; an opaque background paints all of the
+        // screen's own area.
+        const ScreenPlacement placement = ScreenPlacement::Fit(logical);
+        const QRectF screen =
+            list.background.a < 1
+                ? QRectF()
+                : QRectF(placement.offset, QSizeF(1080 * placement.scale, kScreenHeight * placement.scale));
+        const QRect inside(
+            QPoint(static_cast<int>(std::ceil(screen.left())), static_cast<int>(std::ceil(screen.top()))),
+            QPoint(static_cast<int>(std::floor(screen.right())) - 1,
+                   static_cast<int>(std::floor(screen.bottom())) - 1));
         painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.fillRect(area, Qt::black);
+        for (const QRect& bar : QRegion(area) - QRegion(inside)) {
+            painter.fillRect(bar, Qt::black);
+        }
         painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        Paint(painter, list, ScreenPlacement::Fit(logical), pictures, targets, area);
+        Paint(painter, list, placement, pictures, targets, area);
     });
 }
 

@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
+#include <vector>
 
 #include "platform/core/error.h"
 #include "platform/core/text.h"
@@ -224,7 +226,13 @@ const QImage* QtPictures::TextImage(const std::string& text, int pixelSize, bool
 struct QtPictures::Entry {
     QImage image;
     std::unique_ptr<QSvgRenderer> svg;
-    QImage rendered;  // the SVG at the last size asked
+    QImage rendered;                   // the SVG at the last size asked
+    QRect visible;                     // the part of rendered that holds its visible pixels
+    QRect opaque;                      // and a rectangle of it that is opaque
+    std::optional<QRect> imageOpaque;  // image's, found when first asked
+    QImage shown;                      // a raster image at the size it is shown
+    QRect shownOpaque;
+    QSize asked;  // the size last asked of Shown
 };
 
 QtPictures::QtPictures() = default;
@@ -276,32 +284,135 @@ bool Near(const QImage& image, int width, int height) {
     return !image.isNull() && close(image.width(), width) && close(image.height(), height);
 }
 
+// Clear pixels kept around the visible ones: a smooth sample reaches one pixel out, so with two
+// every sample that touched the clear border before still does.
+constexpr int kClearBorder = 2;
+
+// The bounds of the pixels with any alpha in a premultiplied image, grown by the clear border and
+// kept inside the image; empty for a wholly clear one.
+QRect VisiblePart(const QImage& image) {
+    int top = image.height();
+    int bottom = -1;
+    int left = image.width();
+    int right = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        int first = 0;
+        while (first < image.width() && qAlpha(row[first]) == 0) {
+            ++first;
+        }
+        if (first == image.width()) {
+            continue;
+        }
+        int last = image.width() - 1;
+        while (qAlpha(row[last]) == 0) {
+            --last;
+        }
+        top = std::min(top, y);
+        bottom = y;
+        left = std::min(left, first);
+        right = std::max(right, last);
+    }
+    if (bottom < 0) {
+        return {};
+    }
+    return QRect(QPoint(left, top), QPoint(right, bottom))
+        .adjusted(-kClearBorder, -kClearBorder, kClearBorder, kClearBorder)
+        .intersected(image.rect());
+}
+
+QtPictures::Box ToBox(const QRect& r) {
+    return r.isEmpty() ? QtPictures::Box{} : QtPictures::Box{r.x(), r.y(), r.width(), r.height()};
+}
+
+// The largest rectangle of opaque pixels, less a pixel on each side: a smooth sample at its edge
+// still reaches only opaque pixels. Found row by row, with the run of opaque pixels above each
+// column as a histogram.
+QRect OpaqueCore(const QImage& image) {
+    const int width = image.width();
+    std::vector<int> runs(static_cast<std::size_t>(width) + 1, 0);
+    std::vector<int> open;
+    open.reserve(runs.size());
+    long best = 0;
+    QRect found;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < width; ++x) {
+            runs[x] = qAlpha(row[x]) == 0xFF ? runs[x] + 1 : 0;
+        }
+        open.clear();
+        for (int x = 0; x <= width; ++x) {
+            while (!open.empty() && runs[open.back()] >= runs[x]) {
+                const int height = runs[open.back()];
+                open.pop_back();
+                const int left = open.empty() ? 0 : open.back() + 1;
+                if (static_cast<long>(height) * (x - left) > best) {
+                    best = static_cast<long>(height) * (x - left);
+                    found = QRect(left, y - height + 1, x - left, height);
+                }
+            }
+            open.push_back(x);
+        }
+    }
+    return found.adjusted(1, 1, -1, -1);
+}
+
 }  // namespace
 
-const QImage* QtPictures::Raster(std::uint64_t id, int width, int height, bool nearEnough) {
+QtPictures::Pixels QtPictures::Raster(std::uint64_t id, int width, int height, bool nearEnough) {
     std::lock_guard lock(mutex_);
     auto it = entries_.find(id);
     if (it == entries_.end()) {
-        return nullptr;
+        return {};
     }
     Entry& entry = *it->second;
     if (!entry.svg) {
-        return &entry.image;
+        if (!entry.imageOpaque) {
+            entry.imageOpaque = OpaqueCore(entry.image);
+        }
+        return {&entry.image, ToBox(entry.image.rect()), ToBox(*entry.imageOpaque)};
     }
     width = std::max(1, width);
     height = std::max(1, height);
     QImage& image = entry.rendered;
-    if (image.width() == width && image.height() == height) {
-        return &image;
+    if (image.width() != width || image.height() != height) {
+        if (!nearEnough || !Near(image, width, height)) {
+            image = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            {
+                QPainter painter(&image);
+                entry.svg->render(&painter);
+            }
+            entry.visible = VisiblePart(image);
+            entry.opaque = OpaqueCore(image);
+        }
     }
-    if (nearEnough && Near(image, width, height)) {
-        return &image;
+    return {&image, ToBox(entry.visible), ToBox(entry.opaque)};
+}
+
+QtPictures::Pixels QtPictures::Shown(std::uint64_t id, int width, int height) {
+    std::lock_guard lock(mutex_);
+    auto it = entries_.find(id);
+    if (it == entries_.end() || it->second->svg || width <= 0 || height <= 0) {
+        return {};
     }
-    image = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    entry.svg->render(&painter);
-    return &image;
+    Entry& entry = *it->second;
+    const QSize size(width, height);
+    if (entry.shown.size() != size) {
+        // A size asked once may be a step of an animation; a size asked twice is worth a copy.
+        if (entry.asked != size) {
+            entry.asked = size;
+            return {};
+        }
+        entry.shown = entry.image.size() == size
+                          ? entry.image
+                          : entry.image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        entry.shownOpaque = OpaqueCore(entry.shown);
+        if (entry.shownOpaque.adjusted(-1, -1, 1, 1) == entry.shown.rect()) {
+            entry.shown = entry.shown.convertToFormat(QImage::Format_RGB32);
+        }
+    }
+    return {&entry.shown, ToBox(entry.shown.rect()), ToBox(entry.shownOpaque)};
 }
 
 std::vector<std::byte> QtPictures::EncodePng(std::uint64_t id) {
@@ -321,7 +432,7 @@ std::vector<std::byte> QtPictures::EncodePng(std::uint64_t id) {
         w = entry.svg ? entry.svg->defaultSize().width() : entry.image.width();
         h = entry.svg ? entry.svg->defaultSize().height() : entry.image.height();
     }
-    image = Raster(id, w, h);
+    image = Raster(id, w, h).image;
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);

@@ -56,9 +56,26 @@ public:
     void Release(std::uint64_t id) override;
     std::vector<std::byte> EncodePng(std::uint64_t id) override;
 
+    // A rectangle of an image's pixels.
+    struct Box {
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+    // A picture's pixels as the painter draws them.
+    struct Pixels {
+        const QImage* image = nullptr;
+        // The part of the image that holds every visible pixel, with a clear border that keeps
+        // smooth sampling at its edges as it was.
+        Box visible;
+        // A rectangle of the image inside which even a smooth sample is opaque; empty when none.
+        Box opaque;
+    };
     // For the painter: a raster image, or an SVG rendered at this pixel size (cached per size).
     // nearEnough accepts a kept raster within a few percent of that size, to be scaled.
-    const QImage* Raster(std::uint64_t id, int width, int height, bool nearEnough = false);
+    Pixels Raster(std::uint64_t id, int width, int height, bool nearEnough = false);
+    // A raster image at a size it is shown at again and again, made once and drawn pixel for
+    // pixel; no image while the size keeps changing, or for an SVG. Opaque pictures are kept
+    // without alpha, so drawing them is a copy.
+    Pixels Shown(std::uint64_t id, int width, int height);
     // A run of text rendered once at a pixel size and colour, with the baseline's height from the
     // image's top in *baseline. Kept until many others have been made.
     const QImage* TextImage(const std::string& text, int pixelSize, bool bold, unsigned rgb, int* baseline);

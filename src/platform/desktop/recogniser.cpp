@@ -1,5 +1,6 @@
 #include "platform/desktop/recogniser.h"
 
+#include <malloc.h>
 #include <pocketsphinx.h>
 #include <sphinxbase/ckd_alloc.h>
 #include <sphinxbase/fsg_model.h>
@@ -24,6 +25,8 @@ constexpr const char* kObject = "SpeechRecognizer";
 constexpr auto kStep = 100ms;
 constexpr auto kNoSpeechLimit = 8s;
 constexpr auto kListenLimit = 15s;
+// How often an idle worker looks whether the model has gone unused long enough.
+constexpr auto kIdleCheck = 1s;
 constexpr float kPhoneLoopProbability = 0.01f;
 constexpr float kLoopStayProbability = 0.9f;
 constexpr float kLanguageWeight = 6.5f;
@@ -256,7 +259,14 @@ DesktopRecogniser::Decoder& DesktopRecogniser::Ready() {
         if (!next->ps)
             throw NativeError("the recogniser's model cannot be loaded from " + setup.model.string());
         decoder = std::move(next);
+        holdsModel = true;
+        // An idle worker starts watching for the time to let it go.
+        {
+            std::lock_guard lock(mutex);
+        }
+        wake.notify_all();
     }
+    lastUse = clock.Monotonic();
     std::string wanted;
     {
         std::lock_guard lock(mutex);
@@ -271,6 +281,31 @@ DesktopRecogniser::Decoder& DesktopRecogniser::Ready() {
     return *decoder;
 }
 
+void DesktopRecogniser::CheckFiles() {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(setup.model / "mdef", error))
+        throw NativeError("the recogniser's model is missing from " + setup.model.string());
+    if (!std::filesystem::is_regular_file(setup.dictionary, error))
+        throw NativeError("the recogniser's dictionary is missing: " + setup.dictionary.string());
+    std::string wanted;
+    {
+        std::lock_guard lock(mutex);
+        wanted = locale;
+    }
+    if (!FindPhraseList(setup.phraseFolder, wanted))
+        throw NativeError("no phrase list for " + wanted + " in " + setup.phraseFolder.string());
+}
+
+void DesktopRecogniser::ReleaseIdleModel() {
+    std::lock_guard lock(decoderMutex);
+    if (!decoder || clock.Monotonic() - lastUse < setup.keepModelFor)
+        return;
+    decoder.reset();
+    holdsModel = false;
+    // The model's pages go back to the system rather than waiting in the allocator.
+    malloc_trim(0);
+}
+
 std::optional<std::string> DesktopRecogniser::Recognise(const device::AudioClip& clip) {
     std::lock_guard lock(decoderMutex);
     auto& d = Ready();
@@ -279,6 +314,7 @@ std::optional<std::string> DesktopRecogniser::Recognise(const device::AudioClip&
     ps_start_utt(d.ps);
     ps_process_raw(d.ps, pcm.data(), pcm.size(), FALSE, TRUE);
     ps_end_utt(d.ps);
+    lastUse = clock.Monotonic();
     return d.Phrase(ps_get_hyp(d.ps, nullptr));
 }
 
@@ -287,15 +323,25 @@ void DesktopRecogniser::Loop(std::stop_token stop) {
         Command command;
         {
             std::unique_lock lock(mutex);
-            if (!wake.wait(lock, stop, [this] { return !commands.empty(); }))
-                return;
+            const auto pending = [this] { return !commands.empty(); };
+            while (!pending()) {
+                if (stop.stop_requested())
+                    return;
+                if (!holdsModel.load()) {
+                    wake.wait(lock, stop, [&] { return pending() || holdsModel.load(); });
+                } else if (!wake.wait_for(lock, stop, kIdleCheck, pending)) {
+                    // The decoder's lock is taken before this one elsewhere.
+                    lock.unlock();
+                    ReleaseIdleModel();
+                    lock.lock();
+                }
+            }
             command = commands.front();
             commands.pop_front();
         }
         if (command == Command::Init) {
             try {
-                std::lock_guard lock(decoderMutex);
-                Ready();
+                CheckFiles();
                 State("InitSuccess");
             } catch (const NativeError& error) {
                 std::fprintf(stderr, "Lark: speech recognition is not available: %s\n", error.what());
@@ -362,6 +408,7 @@ void DesktopRecogniser::Listen(std::stop_token stop) {
         if (!speaking && elapsed > kNoSpeechLimit) {
             capture.reset();
             ps_end_utt(d->ps);
+            lastUse = clock.Monotonic();
             State("Stopped");
             Error(device::RecogniserError::SpeechTimeout);
             return;
@@ -369,6 +416,7 @@ void DesktopRecogniser::Listen(std::stop_token stop) {
     }
     capture.reset();
     ps_end_utt(d->ps);
+    lastUse = clock.Monotonic();
     auto result = d->Phrase(ps_get_hyp(d->ps, nullptr));
     State("Stopped");
     if (result) {

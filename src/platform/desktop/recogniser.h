@@ -4,6 +4,7 @@
 // of single phones, and speech that the loop explains better than any phrase is no match.
 // Listening ends at the end of speech, after a time without speech, or on Stop.
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <filesystem>
@@ -27,6 +28,9 @@ struct RecogniserSetup {
     // The device language's display name; empty: taken from the locale of the environment.
     std::string systemLanguage;
     std::string microphone;  // capture device; empty: the default
+    // The model and its dictionary take tens of megabytes: they are loaded for the first listen and
+    // let go after this long without one.
+    std::chrono::milliseconds keepModelFor = std::chrono::minutes(1);
 };
 
 class DesktopRecogniser : public device::Recogniser {
@@ -50,6 +54,8 @@ public:
     // The phrase heard in a clip, or nothing; synchronous, for tools and measurements. Throws
     // NativeError when the model or the phrase list cannot be loaded.
     std::optional<std::string> Recognise(const device::AudioClip& clip);
+    // Whether the model is in memory now.
+    bool HoldsModel() const { return holdsModel.load(); }
 
 private:
     struct Decoder;
@@ -58,6 +64,9 @@ private:
     void Listen(std::stop_token stop);
     // Loads the model and the current locale's phrases; throws NativeError.
     Decoder& Ready();
+    // Throws NativeError when the model or the current locale's phrases are missing; loads nothing.
+    void CheckFiles();
+    void ReleaseIdleModel();
     void State(const std::string& name);
     void Error(device::RecogniserError error);
 
@@ -74,6 +83,8 @@ private:
 
     std::mutex decoderMutex;
     std::unique_ptr<Decoder> decoder;
+    std::atomic<bool> holdsModel{false};
+    device::Clock::Duration lastUse{};
     std::jthread worker;
 };
 

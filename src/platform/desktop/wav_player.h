@@ -29,7 +29,6 @@ public:
     void SetVolumeBGM(float volume) override { audio.SetVolume(music, volume); }
     bool IsPlaying() override { return audio.IsPlaying(music); }
 
-    device::SourceId VoiceSource() const { return voice; }
     device::SourceId MusicSource() const { return music; }
 
 private:

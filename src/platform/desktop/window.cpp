@@ -22,10 +22,17 @@ constexpr float kWheelNotch = 120;
 
 }  // namespace
 
-Window::Window(Runtime& runtime, QtPictures& pictures, TargetSource* targets)
-    : runtime_(runtime), pictures_(pictures), targets_(targets) {
+Window::Window(QtPictures& pictures, TargetSource* targets, QColor blank)
+    : pictures_(pictures), targets_(targets), blank_(blank) {
     setTitle("Lark");
     setFlag(Qt::WindowTitleHint);
+    // A window that has just opened is watched as closely as one just touched.
+    sinceInput_.start();
+}
+
+void Window::Attach(Runtime& runtime) {
+    runtime_ = &runtime;
+    runtime.SetPaused(windowState() & Qt::WindowMinimized);
 }
 
 bool Window::Showing() const {
@@ -41,6 +48,7 @@ void Window::Present(const ui::DrawList& list) {
         dirty_ = QRect(QPoint(0, 0), size());
     }
     list_ = list;
+    presented_ = true;
     if (Showing() && !dirty_.isEmpty()) {
         update(dirty_);
     }
@@ -53,6 +61,10 @@ void Window::RenderBuffer(const QRect& area) {
         buffer_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
     }
     buffer_.setDevicePixelRatio(ratio);
+    if (!presented_) {
+        buffer_.fill(blank_);
+        return;
+    }
     PaintInto(buffer_, list_, pictures_, targets_, area);
 }
 
@@ -88,19 +100,19 @@ Vec2 Window::ToScreen(QPointF position) const {
 
 void Window::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::BackButton) {
-        runtime_.Input().PressKey(Key::Back);
+        runtime_->Input().PressKey(Key::Back);
         return;
     }
     if (event->button() != Qt::LeftButton) {
         return;
     }
     mouseDown_ = true;
-    runtime_.Input().Push(PointerEvent{PointerEvent::Kind::Down, 0, ToScreen(event->position())});
+    runtime_->Input().Push(PointerEvent{PointerEvent::Kind::Down, 0, ToScreen(event->position())});
 }
 
 void Window::mouseMoveEvent(QMouseEvent* event) {
     if (mouseDown_) {
-        runtime_.Input().Push(PointerEvent{PointerEvent::Kind::Move, 0, ToScreen(event->position())});
+        runtime_->Input().Push(PointerEvent{PointerEvent::Kind::Move, 0, ToScreen(event->position())});
     }
 }
 
@@ -109,14 +121,14 @@ void Window::mouseReleaseEvent(QMouseEvent* event) {
         return;
     }
     mouseDown_ = false;
-    runtime_.Input().Push(PointerEvent{PointerEvent::Kind::Up, 0, ToScreen(event->position())});
+    runtime_->Input().Push(PointerEvent{PointerEvent::Kind::Up, 0, ToScreen(event->position())});
 }
 
 void Window::wheelEvent(QWheelEvent* event) {
     const Vec2 at = ToScreen(event->position());
     const float notches = static_cast<float>(event->angleDelta().y()) / kWheelNotch;
-    runtime_.Input().Push(ScrollEvent{at, {0, notches * kScrollPerNotch}});
-    runtime_.Input().Push(PinchEvent{at, 1 + notches * kPinchPerNotch});
+    runtime_->Input().Push(ScrollEvent{at, {0, notches * kScrollPerNotch}});
+    runtime_->Input().Push(PinchEvent{at, 1 + notches * kPinchPerNotch});
 }
 
 void Window::keyReleaseEvent(QKeyEvent* event) {
@@ -124,7 +136,7 @@ void Window::keyReleaseEvent(QKeyEvent* event) {
 }
 
 void Window::keyPressEvent(QKeyEvent* event) {
-    Input& input = runtime_.Input();
+    Input& input = runtime_->Input();
     // X repeats a held key as a release and a press at the same moment, not always marked as such.
     const bool repeat = event->isAutoRepeat() ||
                         (lastRelease_.key == event->key() && lastRelease_.timestamp == event->timestamp());
@@ -196,7 +208,7 @@ void Window::keyPressEvent(QKeyEvent* event) {
 }
 
 void Window::HandleInputMethod(QInputMethodEvent* event) {
-    Input& input = runtime_.Input();
+    Input& input = runtime_->Input();
     if (!event->commitString().isEmpty()) {
         input.Push(TextEvent{TextEvent::Kind::Commit, event->commitString().toStdString(), 0});
     }
@@ -210,6 +222,20 @@ void Window::HandleInputMethod(QInputMethodEvent* event) {
 }
 
 bool Window::event(QEvent* event) {
+    if (runtime_ == nullptr) {
+        switch (event->type()) {
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseMove:
+            case QEvent::Wheel:
+            case QEvent::KeyPress:
+            case QEvent::KeyRelease:
+            case QEvent::InputMethod:
+                return true;
+            default:
+                return QRasterWindow::event(event);
+        }
+    }
     switch (event->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
@@ -235,7 +261,7 @@ bool Window::event(QEvent* event) {
             return true;
         }
         case QEvent::WindowStateChange:
-            runtime_.SetPaused(windowState() & Qt::WindowMinimized);
+            runtime_->SetPaused(windowState() & Qt::WindowMinimized);
             break;
         case QEvent::Expose:
             if (isExposed()) {

@@ -23,7 +23,11 @@ class QtPictures;
 
 class Window final : public QRasterWindow {
 public:
-    Window(Runtime& runtime, QtPictures& pictures, TargetSource* targets);
+    // Until a runtime is attached the window shows `blank` and ignores input.
+    Window(QtPictures& pictures, TargetSource* targets, QColor blank = Qt::black);
+
+    // The runtime whose screen is shown and which receives the input from now on.
+    void Attach(Runtime& runtime);
 
     void Present(const ui::DrawList& list);
     // Told of each press, move, wheel turn and key, after the event is queued.
@@ -51,13 +55,15 @@ private:
     // Paints the draw list into the back buffer at the window's device size, inside area.
     void RenderBuffer(const QRect& area);
 
-    Runtime& runtime_;
+    Runtime* runtime_ = nullptr;
     QtPictures& pictures_;
     TargetSource* targets_;
     ui::DrawList list_;
     QImage buffer_;
     bool bufferStale_ = true;  // the buffer does not hold list_ at the window's size
-    QRect dirty_;              // what changed since the last paint
+    bool presented_ = false;   // a draw list has come
+    QColor blank_;
+    QRect dirty_;  // what changed since the last paint
     QElapsedTimer sinceInput_;
     std::function<void()> inputListener_;
     int paints_ = 0;

@@ -168,6 +168,10 @@ const DrawList& EventSystem::Walk() {
 
 SceneObject* EventSystem::HitTest(Vec2 point) {
     Walk();
+    return HitTestAsWalked(point);
+}
+
+SceneObject* EventSystem::HitTestAsWalked(Vec2 point) const {
     for (auto it = targets_.rbegin(); it != targets_.rend(); ++it) {
         if (!it->object) {
             continue;
@@ -365,6 +369,9 @@ void EventSystem::HandleScroll(const ScrollEvent& event) {
 }
 
 void EventSystem::Draw() {
+    if (drawingSkipped_) {
+        return;
+    }
     RenderCameras(runtime_);
     const DrawList& list = Walk();
     if (drawnOnce_ && list == drawn_) {

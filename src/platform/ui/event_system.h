@@ -100,6 +100,8 @@ public:
 
     // The topmost touch target at a screen point, on the interface as it is now.
     SceneObject* HitTest(Vec2 point);
+    // The same on the interface as the last walk found it, for many points between two changes.
+    SceneObject* HitTestAsWalked(Vec2 point) const;
     // Walks the canvases: the draw list and the touch targets of this moment.
     const DrawList& Walk();
     const DrawList& LastDrawList() const { return drawn_; }
@@ -116,6 +118,9 @@ public:
     // The frame loop's steps.
     void ProcessInput();
     void Draw();
+    // A headless run that looks at the screen only now and then skips the drawing step between
+    // those frames. Input does not depend on it: a hit test walks the interface as it is.
+    void SetDrawingSkipped(bool skipped) { drawingSkipped_ = skipped; }
 
     // What each press of this frame hit (empty where it hit nothing).
     const std::vector<Ref<SceneObject>>& PressesThisFrame() const { return presses_; }
@@ -141,6 +146,7 @@ private:
     DrawList list_;
     DrawList drawn_;
     bool drawnOnce_ = false;
+    bool drawingSkipped_ = false;
     std::vector<HitTarget> targets_;
     std::map<int, PointerEventData> pointers_;
     std::vector<Ref<SceneObject>> presses_;

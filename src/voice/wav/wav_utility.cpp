@@ -267,13 +267,20 @@ std::string Encode(int samples, int channels, int frequency, std::span<const flo
     Put16(out, 16);
     out += "data";
     Put32(out, static_cast<std::uint32_t>(dataSize));
+    // The samples are written in place: an alarm's music is millions of them.
+    const std::size_t header = out.size();
+    out.resize(header + dataSize);
+    char* at = out.data() + header;
+    const float* from = data.data();
     for (std::size_t i = 0; i < values; ++i) {
         // Nearest, halves to even (the default rounding mode).
-        const float scaled = std::nearbyint(data[i] * kMax16);
+        const float scaled = std::nearbyint(from[i] * kMax16);
         if (!(scaled >= INT16_MIN && scaled <= INT16_MAX)) {
-            throw std::overflow_error(fmt::format("sample {} ({}) is outside the 16-bit range", i, data[i]));
+            throw std::overflow_error(fmt::format("sample {} ({}) is outside the 16-bit range", i, from[i]));
         }
-        Put16(out, static_cast<std::uint16_t>(static_cast<std::int16_t>(scaled)));
+        const auto sample = static_cast<std::uint16_t>(static_cast<std::int16_t>(scaled));
+        *at++ = static_cast<char>(sample & 0xFF);
+        *at++ = static_cast<char>(sample >> 8);
     }
     return out;
 }
