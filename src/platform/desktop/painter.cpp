@@ -187,10 +187,6 @@ ScreenPlacement ScreenPlacement::Fit(QSizeF device, QSizeF screen) {
     return placement;
 }
 
-QPointF ScreenPlacement::ToDevice(Vec2 screen, double screenHeight) const {
-    return {offset.x() + scale * screen.x, offset.y() + scale * (screenHeight - screen.y)};
-}
-
 Vec2 ScreenPlacement::ToScreen(QPointF device, double screenHeight) const {
     return {static_cast<float>((device.x() - offset.x()) / scale),
             static_cast<float>(screenHeight - (device.y() - offset.y()) / scale)};

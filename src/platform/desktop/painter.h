@@ -25,7 +25,6 @@ struct ScreenPlacement {
     QPointF offset;
 
     static ScreenPlacement Fit(QSizeF device, QSizeF screen = {1080, 1920});
-    QPointF ToDevice(Vec2 screen, double screenHeight = 1920) const;
     Vec2 ToScreen(QPointF device, double screenHeight = 1920) const;
 };
 

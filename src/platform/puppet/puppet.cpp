@@ -75,12 +75,6 @@ void Puppet::SetParameter(std::string_view id, float value) {
     }
 }
 
-void Puppet::ClearParameter(std::string_view id) {
-    if (const int i = model->FindParameter(id); i >= 0) {
-        held[i].reset();
-    }
-}
-
 std::optional<float> Puppet::Parameter(std::string_view id) const {
     const int i = model->FindParameter(id);
     if (i < 0) {

@@ -40,8 +40,6 @@ public:
     // The model must outlive the puppet.
     explicit Puppet(const Model& model, uint32_t seed = std::random_device{}());
 
-    const Model& GetModel() const { return *model; }
-
     // Animation front. Does nothing, and answers false, for an unknown or empty name and for the
     // clip that a layer already plays; otherwise cross-fades into it.
     bool Trigger(std::string_view clip);
@@ -51,7 +49,6 @@ public:
 
     // Holds a parameter at a value over what the animation says, until cleared.
     void SetParameter(std::string_view id, float value);
-    void ClearParameter(std::string_view id);
     // The posed value after the last Update; nullopt for an unknown id.
     std::optional<float> Parameter(std::string_view id) const;
 

@@ -77,7 +77,6 @@ public:
     bool KeyDown(Key key) const { return keysDown_.contains(key); }
     bool BackPressed() const { return KeyDown(Key::Back); }
     bool CharacterKeyDown(char c) const { return charactersDown_.contains(Lower(c)); }
-    const std::set<Key>& KeysDown() const { return keysDown_; }
     // The event system drains these in the input phase.
     std::deque<PointerEvent>& Pointers() { return pointers_; }
     std::deque<PinchEvent>& Pinches() { return pinches_; }

@@ -585,15 +585,6 @@ std::vector<SceneObject*> Runtime::FindObjectsWithTag(std::string_view tag) cons
     return found;
 }
 
-Component* Runtime::FindComponentByTypeName(std::string_view typeName) const {
-    for (Component* component : components_) {
-        if (component && component->ClassName() == typeName && component->IsActiveAndEnabled()) {
-            return component;
-        }
-    }
-    return nullptr;
-}
-
 bool Runtime::InvokeOnLiveComponent(const MethodId& method) const {
     const methods::Invoker invoker = methods::Find(method.Key());
     if (invoker == nullptr) {

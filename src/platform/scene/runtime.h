@@ -145,8 +145,6 @@ public:
     // Objects were added, removed or moved: cached searches start again.
     void StructureChanged() { ++structureGeneration_; }
 
-    // An active component whose class is the named one or derives from it.
-    Component* FindComponentByTypeName(std::string_view typeName) const;
     // Calls a method bound earlier with LARK_METHOD on the live component of its type, if any.
     bool InvokeOnLiveComponent(const MethodId& method) const;
 

@@ -43,7 +43,6 @@ public:
     SceneObject& Child(std::size_t index) const { return *children_[index]; }
     int SiblingIndex() const;
     void SetSiblingIndex(int index);
-    void SetAsFirstSibling() { SetSiblingIndex(0); }
     void SetAsLastSibling() { SetSiblingIndex(-1); }
 
     // A new child, last among its siblings.

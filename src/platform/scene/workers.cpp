@@ -94,9 +94,5 @@ bool SleepFor(std::chrono::nanoseconds duration) {
     return context.clock->SleepFor(duration, context.stop);
 }
 
-bool Cancelled() {
-    return context.clock != nullptr && context.stop.stop_requested();
-}
-
 }  // namespace worker
 }  // namespace lark

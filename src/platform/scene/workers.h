@@ -84,7 +84,6 @@ namespace worker {
 // Sleeps on a worker through the device clock. False when the application is quitting (the caller
 // should stop). On the main thread it does not sleep and returns false.
 bool SleepFor(std::chrono::nanoseconds duration);
-bool Cancelled();
 }  // namespace worker
 
 }  // namespace lark

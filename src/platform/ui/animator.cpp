@@ -32,10 +32,6 @@ void AnimatorController::SetDefault(const std::string& name, int layer) {
     Layer(layer).defaultState = name;
 }
 
-void AnimatorController::AddAnyStateTrigger(const std::string& trigger, const std::string& state, int layer) {
-    Layer(layer).anyStateTriggers[trigger] = state;
-}
-
 void Animator::OnEnable() {
     const auto& layers = controller.Layers();
     playing_.resize(layers.size());
@@ -63,26 +59,10 @@ void Animator::Play(const std::string& state, int layer, float normalizedTime) {
 void Animator::SetTrigger(const std::string& trigger) {
     triggers_.insert(trigger);
 }
-void Animator::ResetTrigger(const std::string& trigger) {
-    triggers_.erase(trigger);
-}
 
 std::string Animator::CurrentState(int layer) const {
     return static_cast<std::size_t>(layer) < playing_.size() ? playing_[static_cast<std::size_t>(layer)].state
                                                              : "";
-}
-
-float Animator::NormalizedTime(int layer) const {
-    if (static_cast<std::size_t>(layer) >= playing_.size()) {
-        return 0;
-    }
-    const Playing& p = playing_[static_cast<std::size_t>(layer)];
-    const auto& states = controller.Layers()[static_cast<std::size_t>(layer)].states;
-    auto it = states.find(p.state);
-    if (it == states.end() || it->second.duration <= 0) {
-        return p.ended ? 1.0f : 0.0f;
-    }
-    return static_cast<float>(p.time / it->second.duration);
 }
 
 void Animator::Enter(std::size_t layer, const std::string& state, float normalizedTime) {
@@ -187,14 +167,6 @@ Clip Fade(Ref<CanvasGroup> group, float from, float to) {
     return [group, from, to](float t) {
         if (CanvasGroup* g = group.Get()) {
             g->alpha = Lerp(from, to, Smooth(t));
-        }
-    };
-}
-
-Clip ScaleTo(Ref<RectTransform> rect, Vec2 from, Vec2 to) {
-    return [rect, from, to](float t) {
-        if (RectTransform* r = rect.Get()) {
-            r->scale = Lerp(from, to, Smooth(t));
         }
     };
 }

@@ -77,8 +77,6 @@ class AnimatorController {
 public:
     AnimatorState& AddState(const std::string& name, double duration, Clip clip = {}, int layer = 0);
     void SetDefault(const std::string& name, int layer = 0);
-    // A trigger that leads to the state from any state of its layer.
-    void AddAnyStateTrigger(const std::string& trigger, const std::string& state, int layer = 0);
     std::vector<AnimatorLayer>& Layers() { return layers_; }
     const std::vector<AnimatorLayer>& Layers() const { return layers_; }
 
@@ -96,12 +94,9 @@ public:
     // and changes nothing.
     void Play(const std::string& state, int layer = 0, float normalizedTime = 0);
     void SetTrigger(const std::string& trigger);
-    void ResetTrigger(const std::string& trigger);
     bool HasState(const std::string& state, int layer = 0) const;
     // The playing state's name ("" before any state played) and its normalised time.
     std::string CurrentState(int layer = 0) const;
-    float NormalizedTime(int layer = 0) const;
-    bool IsInState(const std::string& state, int layer = 0) const { return CurrentState(layer) == state; }
 
     // The animators' step of the frame.
     void Step(double delta);
@@ -126,7 +121,6 @@ private:
 // Ready-made clips.
 namespace clips {
 Clip Fade(Ref<CanvasGroup> group, float from, float to);
-Clip ScaleTo(Ref<RectTransform> rect, Vec2 from, Vec2 to);
 Clip Move(Ref<RectTransform> rect, Vec2 from, Vec2 to);
 // Eases 0..1 in and out.
 float Smooth(float t);

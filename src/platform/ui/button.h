@@ -28,7 +28,6 @@ public:
     void SetInteractable(bool interactable);
     // Interactable itself and not inside a group that forbids it.
     bool IsInteractable() const;
-    bool IsPressed() const { return pressed_ && over_; }
 
     void OnPointerDown(PointerEventData& event) override;
     void OnPointerUp(PointerEventData& event) override;

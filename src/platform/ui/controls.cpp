@@ -80,10 +80,6 @@ void ToggleGroup::NotifyToggleOn(Toggle& toggle) {
     }
 }
 
-bool ToggleGroup::AnyTogglesOn() const {
-    return !ActiveToggles().empty();
-}
-
 std::vector<Toggle*> ToggleGroup::ActiveToggles() const {
     std::vector<Toggle*> on;
     for (const Ref<Toggle>& t : toggles_) {

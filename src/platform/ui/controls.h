@@ -41,7 +41,6 @@ public:
     void Register(Toggle& toggle);
     void Unregister(Toggle& toggle);
     void NotifyToggleOn(Toggle& toggle);
-    bool AnyTogglesOn() const;
     std::vector<Toggle*> ActiveToggles() const;
 
 private:

@@ -27,7 +27,6 @@ public:
     void DeactivateInputField();
     // Positions in UTF-16 units.
     int CaretPosition() const { return caret_; }
-    int SelectionAnchor() const { return anchor_; }
     void SetCaretPosition(int position);
     void SelectAll();
     std::string SelectedText() const;

@@ -47,7 +47,6 @@ public:
     void SetPosition(Vec2 screen);
     // The axis-aligned box around the rectangle on the screen.
     Rect ScreenRect() const;
-    bool ContainsScreenPoint(Vec2 screen) const { return LocalRect().Contains(ScreenToLocal(screen)); }
 
     RectTransform* ParentRect() const;
     // The parent's local rectangle, or the screen's for a root.

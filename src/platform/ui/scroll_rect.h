@@ -28,7 +28,6 @@ public:
     Event<Vec2> onValueChanged;
 
     Vec2 Velocity() const { return velocity_; }
-    void SetVelocity(Vec2 velocity) { velocity_ = velocity; }
     bool Dragging() const { return dragging_; }
     // 0..1 on each axis: 0 is the left or bottom end of the content.
     Vec2 NormalizedPosition() const;

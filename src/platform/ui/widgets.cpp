@@ -135,21 +135,6 @@ Node QuietButton(const std::string& key) {
     return TextButton(key, theme::kPanel, theme::kText);
 }
 
-Node IconButton(std::string name, lark::Picture& icon) {
-    Ref<lark::Picture> ref(&icon);
-    Node node(std::move(name));
-    node.Size({theme::kTouchTarget, theme::kTouchTarget});
-    node.With([ref](SceneObject& object) {
-        auto& image = object.AddComponent<Image>();
-        if (ref) {
-            image.sprite = Sprite::Of(*ref);
-        }
-        image.preserveAspect = true;
-        object.AddComponent<Button>();
-    });
-    return node;
-}
-
 Node Row(std::vector<Node> children) {
     return Stack("Row", std::move(children), true);
 }

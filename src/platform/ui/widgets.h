@@ -31,8 +31,6 @@ Node PictureNode(std::string name, lark::Picture& picture);
 // Buttons with a text label: the accent one for the main action, the quiet one beside it.
 Node PrimaryButton(const std::string& key);
 Node QuietButton(const std::string& key);
-// A button showing a picture, for icons.
-Node IconButton(std::string name, lark::Picture& icon);
 // Children side by side or one above another, with the theme's spacing, sized to fit.
 Node Row(std::vector<Node> children);
 Node Column(std::vector<Node> children);
