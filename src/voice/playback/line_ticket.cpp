@@ -14,6 +14,9 @@ public:
     LiveTickets() = default;
     LiveTickets(const LiveTickets& other) : tickets(other.tickets) {}
     LiveTickets& operator=(const LiveTickets& other) {
+        if (this == &other) {
+            return *this;
+        }
         // What the tickets held goes only once the set is whole again, since its end may reach it.
         const std::vector<std::shared_ptr<void>> released = Release();
         tickets = other.tickets;
