@@ -4,6 +4,7 @@
 #include <sanitizer/common_interface_defs.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <iterator>
 #include <set>
@@ -197,7 +198,7 @@ std::string Monkey::Fingerprint() {
 void Monkey::Settle(double seconds) {
     app_.FinishVoices();
     app_.FinishDownloads();
-    const int frames = static_cast<int>(seconds * app_.App().Engine().TargetFrameRate() + 0.5);
+    const int frames = static_cast<int>(std::lround(seconds * app_.App().Engine().TargetFrameRate()));
     app_.App().Frames(frames - 1);
     // Nobody looks at the frames in between, but every state the checks see is drawn, so that the
     // drawing of each screen is exercised.
