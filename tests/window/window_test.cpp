@@ -2,6 +2,9 @@
 // typed Japanese text reaches the application, through the same path a user's input takes.
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+#include <QWindow>
+
 #include <array>
 #include <atomic>
 #include <cstdio>
@@ -16,6 +19,7 @@
 #include "platform/scene/runtime.h"
 #include "platform/ui/button.h"
 #include "platform/ui/event_system.h"
+#include "platform/ui/theme.h"
 #include "platform/ui/widgets.h"
 
 namespace lark {
@@ -74,15 +78,19 @@ TEST(Window, AClickAndTypedJapaneseTextArrive) {
     char folder[] = "/tmp/lark-window-XXXXXX";
     ASSERT_NE(mkdtemp(folder), nullptr);
     const std::string data = folder;
+    constexpr int kWidth = 540;
+    constexpr int kHeight = 960;
     desktop::Host host(argc, argv, {data, data + "/cache", "0", true});
+    // As the program starts: the window is up before the runtime is made, and Run takes it over.
+    host.ShowWindow(Vec2{kWidth, kHeight}, ui::theme::kNight);
+    ASSERT_EQ(QGuiApplication::topLevelWindows().size(), 1);
+    EXPECT_TRUE(QGuiApplication::topLevelWindows().front()->isVisible());
     auto runtime = app::MakeRuntime(host.Device(), 1);
     runtime->RegisterScene("Probe", BuildProbe);
     runtime->Start("Probe");
     auto* probe = runtime->FindObjectOfType<Probe>();
     ASSERT_NE(probe, nullptr);
 
-    constexpr int kWidth = 540;
-    constexpr int kHeight = 960;
     const std::string japanese = "おはよう";
     const std::string shot = data + "/screen.png";
     bool captured = false;
@@ -106,8 +114,11 @@ TEST(Window, AClickAndTypedJapaneseTextArrive) {
             runtime->Quit();
         });
     });
+    std::size_t windows = 0;
+    runtime->PostToMain([&] { windows = QGuiApplication::topLevelWindows().size(); });
     const int status = host.Run(*runtime, Vec2{kWidth, kHeight});
     user.join();
+    EXPECT_EQ(windows, 1u) << "Run shows the window that was already up, not a second one";
     EXPECT_EQ(status, 0);
     EXPECT_EQ(probe->clicks, 1);
     EXPECT_EQ(probe->typed, japanese);

@@ -45,7 +45,8 @@ public:
     Ref<ui::Graphic> logoFarland;
     Ref<ui::Graphic> logoLive2D;
     Ref<ui::Graphic> logoWarningImg;
-    // Each logo fades in, is held, fades out and leaves the screen empty for 0.2 s: both take 1.6 s.
+    // A logo fades in over 0.2 s, is held 0.2 s, fades out over 0.2 s and leaves the screen empty
+    // for 0.2 s: short enough that a returning user is home within three seconds.
     float waitTime = 0.2f;
     float fadeSpeed = 10.0f;
 

@@ -26,6 +26,8 @@ void OutputCallback(void* user, Uint8* stream, int bytes) {
 
 AudioOutput::AudioOutput(device::Clock& clock) : clock(clock) {
     supervisor = std::jthread([this](std::stop_token stop) {
+        // Found here rather than on the caller's thread, so that the first sound need not wait.
+        sdl.Ready();
         Supervise(stop);
         SdlAudioUse::ForgetThread();
     });

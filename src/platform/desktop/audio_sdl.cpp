@@ -102,12 +102,11 @@ std::vector<std::uint8_t> WithSizesThatFit(std::span<const std::uint8_t> file) {
 SdlAudioUse::SdlAudioUse() {
     std::lock_guard lock(subsystemMutex);
     ++users;
-    InitLocked();
 }
 
 bool SdlAudioUse::Ready() const {
     std::lock_guard lock(subsystemMutex);
-    return initialised;
+    return InitLocked();
 }
 
 SdlAudioUse::~SdlAudioUse() {

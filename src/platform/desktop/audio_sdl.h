@@ -9,13 +9,15 @@
 namespace lark::desktop {
 
 // Holds SDL's audio subsystem while it lives. SDL is told to leave the process's signals alone.
+// The subsystem starts when first asked for, since finding the sound server takes a while.
 class SdlAudioUse {
 public:
     SdlAudioUse();
     ~SdlAudioUse();
     SdlAudioUse(const SdlAudioUse&) = delete;
     SdlAudioUse& operator=(const SdlAudioUse&) = delete;
-    // False while SDL has no audio driver at all (a rescan may find one).
+    // Starts the subsystem unless it runs; false while SDL has no audio driver at all (a rescan
+    // may find one).
     bool Ready() const;
 
     // Counts the devices open, so that a rescan never pulls one from under its owner.
