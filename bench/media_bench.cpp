@@ -13,6 +13,7 @@
 #include "platform/desktop/recogniser.h"
 #include "platform/desktop/speech_engine.h"
 #include "platform/desktop/speech_synthesiser.h"
+#include "platform/desktop/system_clock.h"
 
 namespace {
 
@@ -20,18 +21,6 @@ using namespace lark;
 
 // Twenty characters, as a line with the user's name would be.
 const std::string kSentence = "おはようございます、今日は七時に起きましょう";
-
-class BenchClock : public device::Clock {
-public:
-    WallTime Now() const override { return std::chrono::system_clock::now(); }
-    Duration Monotonic() const override { return std::chrono::steady_clock::now().time_since_epoch(); }
-    bool SleepFor(Duration duration, std::stop_token stop) override {
-        std::mutex mutex;
-        std::condition_variable_any wake;
-        std::unique_lock lock(mutex);
-        return !wake.wait_for(lock, stop, duration, [] { return false; });
-    }
-};
 
 class CountingSink : public device::MessageSink {
 public:
@@ -68,7 +57,7 @@ BENCHMARK(BM_SynthesiseTwentyCharacters)->Unit(benchmark::kMillisecond)->Iterati
 // From the request to the answer, through the engine: the first time, then from its cache.
 void BM_EngineAnswer(benchmark::State& state) {
     CountingSink sink;
-    BenchClock clock;
+    desktop::SystemClock clock;
     desktop::SpeechEngineSetup setup;
     setup.privatePath = Scratch("engine");
     desktop::DesktopSpeechEngine engine(sink, clock, setup);
@@ -123,7 +112,7 @@ void BM_RecogniseAPhrase(benchmark::State& state) {
     std::ofstream(folder / "ja.phrases")
         << "おはよう\tおはよー\nおやすみ\nありがとう\tありがとー\n今何時\tいまなんじ\n";
     CountingSink sink;
-    BenchClock clock;
+    desktop::SystemClock clock;
     desktop::RecogniserSetup setup;
     setup.phraseFolder = folder;
     desktop::DesktopRecogniser recogniser(sink, clock, setup);

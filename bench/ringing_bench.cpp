@@ -12,6 +12,7 @@
 #include "alarms/ringing/alarm_receiver.h"
 #include "alarms/ringing/ringing_entry.h"
 #include "alarms/store/alarm_store.h"
+#include "bench_host.h"
 #include "platform/assets/resources.h"
 #include "platform/desktop/audio_services.h"
 #include "platform/desktop/host.h"
@@ -40,12 +41,12 @@ void BM_RingToFirstSound(benchmark::State& state) {
     const fs::path scratch = fs::temp_directory_path() / "lark-bench-ringing";
     fs::remove_all(scratch);
     fs::create_directories(scratch / "data");
-    int argc = 1;
-    char name[] = "lark_bench";
-    char* argv[] = {name, nullptr};
-    desktop::Host host(argc, argv,
-                       {(scratch / "data").string(), (scratch / "cache").string(), "bench", false});
+    // The process's one Qt application, with this run's own folders.
+    desktop::Host& host = bench::TheHost();
+    desktop::DesktopSystem system(
+        {(scratch / "data").string(), (scratch / "cache").string(), "bench", false});
     device::Device device = host.Device();
+    device.system = &system;
     desktop::MediaServices media(*device.messages, *device.clock, nullptr,
                                  {scratch / "data", scratch / "phrases"});
     media.Install(device);

@@ -115,18 +115,13 @@ std::string Usage() {
 
 Folders ChooseFolders(const CommandLine& commandLine) {
     if (!commandLine.dataDir.empty()) {
-        return {commandLine.dataDir, commandLine.dataDir + "/cache"};
+        return {commandLine.dataDir + "/cache"};
     }
-    const std::string home = Environment("HOME");
-    std::string data = Environment("XDG_DATA_HOME");
     std::string cache = Environment("XDG_CACHE_HOME");
-    if (data.empty()) {
-        data = home + "/.local/share";
-    }
     if (cache.empty()) {
-        cache = home + "/.cache";
+        cache = Environment("HOME") + "/.cache";
     }
-    return {data + "/lark", cache + "/lark"};
+    return {cache + "/lark"};
 }
 
 }  // namespace lark::app

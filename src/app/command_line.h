@@ -28,9 +28,8 @@ struct CommandLine {
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 std::string Usage();
 
-// Where the run writes: the data folder (preferences, downloads) and the cache.
+// Where the run keeps its cache; the data folder comes with the settings (desktop::LoadSettings).
 struct Folders {
-    std::string data;
     std::string cache;
 };
 Folders ChooseFolders(const CommandLine& commandLine);

@@ -97,6 +97,18 @@ TEST_F(Dialogs, TheFailureNoticeHidesBeforeItRetries) {
     EXPECT_FALSE(notice.IsOpen());
 }
 
+TEST_F(Dialogs, TheBackKeyOnABundleFailureDoesWhatItsCloseButtonDoes) {
+    int closes = 0;
+    int retries = 0;
+    ErrorBandleDownload::Instance().Open([&] { ++closes; }, [&] { ++retries; });
+    app->RunFor(1);
+    app->Back();
+    app->Frames(3);
+    EXPECT_FALSE(ErrorBandleDownload::Instance().IsOpen());
+    EXPECT_EQ(closes, 1) << "the screen that opened it waits for its close to go on";
+    EXPECT_EQ(retries, 0);
+}
+
 TEST_F(Dialogs, AFailedSizeQueryOffersRetryInsteadOfADownload) {
     ServeText(S3::DUMMY(), "ok");
     const std::string url = std::string(kServer) + "/Voices/v001";

@@ -67,6 +67,16 @@ TEST_F(SettingsTest, TheUsersFileAndThenTheCommandLineOverrideTheShippedOnes) {
     }
     EXPECT_EQ(given.Describe().find("secret"), std::string::npos) << given.Describe();
 
+    // The command line takes "--option=value" as well; the data must not go to the default folder.
+    auto joined = LoadSettings({"--data-dir=" + (dir_ / "data").string(), "--content-root=http://h/r",
+                                "--settings=" + extra.string(), "--size=540x960"},
+                               shipped, user);
+    EXPECT_EQ(joined.dataDir, dir_ / "data");
+    EXPECT_TRUE(joined.dataDirGiven);
+    EXPECT_EQ(joined.contentRoot, "http://h/r/");
+    EXPECT_EQ(joined.speechDataPassword, "extra-secret");
+    EXPECT_EQ(joined.rest, (std::vector<std::string>{"--size=540x960"}));
+
     EXPECT_THROW(LoadSettings({"--content-root"}, shipped, user), std::invalid_argument);
     EXPECT_THROW(LoadSettings({"--settings", (dir_ / "none.conf").string()}, shipped, user),
                  std::invalid_argument);

@@ -73,6 +73,24 @@ TEST_F(Help, TheLicencesOpenEvenWhenTheCatalogueDownloadFailsAndCloseByBackKey) 
     EXPECT_EQ(app->Engine().ActiveScene().Name(), "HelpScene");
 }
 
+TEST_F(Help, TheLicencePageStacksItsCopyrightsBeforeItsNoticesAllAboveItsButton) {
+    foundation::LicenseList::SetCopyrightSource(
+        [] { return std::vector<std::string>{"Ember ©", "Kurogane ©", "Shizuku ©"}; });
+    OpenHelp(true);
+    app->Tap("Canvas/Links/License");
+    auto* panel = foundation::LicensePanel::instance();
+    ASSERT_TRUE(app->RunUntil([&] { return panel != nullptr && panel->Object().ActiveInHierarchy(); }, 10));
+    app->Frames(2);
+    SceneObject& entries = *panel->Object().Find("Panel/List/Entries");
+    ASSERT_EQ(entries.ChildCount(), 8u) << "three copyrights and five notices";
+    EXPECT_EQ(entries.Child(0).GetComponentInChildren<ui::Text>()->text, "Ember ©");
+    const float buttonTop = ui::RectOf(*panel->Object().Find("Panel/OK")).ScreenRect().Top();
+    for (std::size_t k = 0; k < entries.ChildCount(); ++k) {
+        EXPECT_GE(ui::RectOf(entries.Child(k)).ScreenRect().Bottom(), buttonTop) << entries.Child(k).Name();
+    }
+    foundation::LicenseList::SetCopyrightSource({});
+}
+
 TEST_F(Help, TheHeaderBackButtonLeavesTheScreen) {
     OpenHelp(false);
     app->Tap("Canvas/Header/Back");

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <iterator>
 #include <set>
 
@@ -87,6 +88,9 @@ std::string PointText(Vec2 point) {
 
 Monkey::Monkey(WholeApp& app, std::uint32_t seed) : app_(app), seed_(seed), random_(seed) {
     current = this;
+    if (const char* path = std::getenv("LARK_MONKEY_TRACE"); path != nullptr && *path != '\0') {
+        trace_.open(path);
+    }
     app_.skipDrawing = true;
     ui::EventSystem::Of(app_.App().Engine()).SetDrawingSkipped(true);
     if (__sanitizer_set_death_callback != nullptr) {
@@ -114,6 +118,11 @@ Vec2 Monkey::RandomPoint() {
 void Monkey::Note(std::string action) {
     ++scenesSeen_[app_.SceneName()];
     recent_.push_back("#" + std::to_string(actions_) + " [" + app_.SceneName() + "] " + std::move(action));
+    if (trace_.is_open()) {
+        const auto& time = app_.App().Engine().Time();
+        trace_ << recent_.back() << " @" << time.frame << " " << WholeApp::LocalText(app_.device.clock.Now())
+               << "\n";
+    }
     if (recent_.size() > kRecentKept) {
         recent_.pop_front();
     }
@@ -129,11 +138,22 @@ std::string Monkey::Replay() const {
 }
 
 bool Monkey::Fail(const std::string& what) {
+    // The last lines, a run of one repeated line shown once with its count, so that a line written
+    // every frame does not hide what came before it.
     const auto& lines = app_.App().LogLines();
+    std::vector<std::string> shown;
+    for (std::size_t k = lines.size(); k > 0 && shown.size() < kLogLinesShown;) {
+        std::size_t first = k - 1;
+        while (first > 0 && lines[first - 1] == lines[k - 1]) {
+            --first;
+        }
+        const std::size_t repeats = k - first;
+        shown.push_back(lines[k - 1] + (repeats > 1 ? " (" + std::to_string(repeats) + " times)" : ""));
+        k = first;
+    }
     std::string log;
-    for (std::size_t k = lines.size() > kLogLinesShown ? lines.size() - kLogLinesShown : 0; k < lines.size();
-         ++k) {
-        log += "\n  " + lines[k];
+    for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
+        log += "\n  " + *it;
     }
     ADD_FAILURE() << what << "\n" << Replay() << "\nthe end of the log:" << log;
     return false;

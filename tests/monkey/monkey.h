@@ -9,6 +9,7 @@
 // The same seed gives the same sequence, so a failure names what replays it.
 #include <cstdint>
 #include <deque>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <random>
@@ -79,6 +80,9 @@ private:
     std::size_t caughtSeen_ = 0;
     bool escapeDue_ = false;
     std::deque<std::string> recent_;
+    // Every action, with the frame and the fake time it began at, when LARK_MONKEY_TRACE names a
+    // file: two traces of one seed show where two runs part.
+    std::ofstream trace_;
     std::map<std::string, long> scenesSeen_;
 };
 

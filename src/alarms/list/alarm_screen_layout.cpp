@@ -141,7 +141,8 @@ SceneObject& Header(SceneObject& parent, std::string name, const std::string& ti
                     Ref<ui::Text>* titleOut = nullptr) {
     SceneObject& header =
         build::Place(parent, std::move(name), {0.5f, 1}, {0, -kHeaderHeight / 2}, {kWidth, kHeaderHeight});
-    build::RoundedPanel(header, look::kNight, 0);
+    // The header bar of every screen with a back button.
+    build::RoundedPanel(header, look::kPanel, 0);
     auto& label = Text(header, "Title", {0.5f, 0.5f}, {}, {640, kHeaderHeight}, title, look::kTitleText);
     if (titleOut) {
         *titleOut = Ref<ui::Text>(&label);
@@ -301,7 +302,8 @@ void BuildList(SceneObject& canvas, Alarm_List& list) {
         closet::CharacterSelection::Ensure().Open();
     });
 
-    constexpr float kVolumeArea = 300;
+    // Two labelled sliders with room between them and the panel's edges.
+    constexpr float kVolumeArea = 360;
     SceneObject& area =
         build::Place(panel, "Rows", {0.5f, 0.5f}, {0, (kBottomBarHeight + kVolumeArea - kHeaderHeight) / 2},
                      {kWidth, 1920 - kHeaderHeight - kBottomBarHeight - kVolumeArea});
@@ -317,12 +319,12 @@ void BuildList(SceneObject& canvas, Alarm_List& list) {
     SceneObject& volumes = build::Place(panel, "Volumes", {0.5f, 0}, {0, kBottomBarHeight + kVolumeArea / 2},
                                         {kRowWidth, kVolumeArea - look::kSpacing});
     build::RoundedPanel(volumes, look::kPanel, look::kCorner);
-    Text(volumes, "StreamLabel", {0.5f, 1}, {0, -40}, {kSliderWidth, 60}, T("alarm.volume.stream"),
+    Text(volumes, "StreamLabel", {0.5f, 1}, {0, -45}, {kSliderWidth, 60}, T("alarm.volume.stream"),
          look::kSmallText, ui::TextAnchor::MiddleLeft, look::kQuietText);
-    auto& stream = VolumeSlider(volumes, "StreamVolume", {0.5f, 1}, {0, -105});
-    Text(volumes, "SoundLabel", {0.5f, 0}, {0, 105}, {kSliderWidth, 60}, T("alarm.volume.sound"),
+    auto& stream = VolumeSlider(volumes, "StreamVolume", {0.5f, 1}, {0, -110});
+    Text(volumes, "SoundLabel", {0.5f, 0}, {0, 130}, {kSliderWidth, 60}, T("alarm.volume.sound"),
          look::kSmallText, ui::TextAnchor::MiddleLeft, look::kQuietText);
-    auto& sound = VolumeSlider(volumes, "SoundVolume", {0.5f, 0}, {0, 45});
+    auto& sound = VolumeSlider(volumes, "SoundVolume", {0.5f, 0}, {0, 55});
     stream.Object().AddComponent<AlarmVolumeBar>().volumeSlider = Ref<ui::Slider>(&stream);
     sound.Object().AddComponent<Alarm_AudioVolumeSlider>().slider = Ref<ui::Slider>(&sound);
 

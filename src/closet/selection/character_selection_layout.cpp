@@ -158,6 +158,11 @@ CharacterSelection& BuildCharacterSelection(SceneObject& root) {
     build::OverlayCanvas(canvas, kSelectionLayer);
     build::RoundedPanel(build::Fill(canvas, "Background"), look::kNight, 0);
 
+    // The header bar of every screen with a back button.
+    build::RoundedPanel(
+        build::Place(canvas, "Header", kTop, {0, -ui::theme::kHeaderSize.y / 2}, ui::theme::kHeaderSize),
+        look::kPanel, 0)
+        .raycastTarget = false;
     build::Label(
         build::Place(canvas, "Title", kTop, {0, -ui::theme::kHeaderSize.y / 2}, ui::theme::kHeaderSize),
         ui::ResolveText("selection.title"), look::kTitleText);

@@ -126,6 +126,8 @@ public:
     void Open(std::function<void()> onClickClose, std::function<void()> onClickRetry);
     void OnClick_Close();
     void OnClick_Retry();
+    // The back key closes as the Close button does: the caller waits to hear of it.
+    void OnBackKey() override { OnClick_Close(); }
 
 protected:
     void OnDestroy() override;

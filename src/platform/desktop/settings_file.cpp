@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/desktop/alarm_scheduler_posix.h"
 #include "platform/desktop/alarm_scheduler_store.h"
@@ -91,8 +93,18 @@ LarkSettings LoadSettings(const std::vector<std::string>& arguments, const std::
     std::optional<std::string> contentRoot, webSiteRoot;
     std::vector<std::filesystem::path> extraFiles;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& argument = arguments[i];
+        // "--data-dir=DIR" means what "--data-dir DIR" does, as the command line allows both.
+        std::string argument = arguments[i];
+        std::optional<std::string> inlineValue;
+        if (const auto equals = argument.find('=');
+            argument.starts_with("--") && equals != std::string::npos) {
+            inlineValue = argument.substr(equals + 1);
+            argument.resize(equals);
+        }
         auto value = [&]() -> std::string {
+            if (inlineValue) {
+                return *std::exchange(inlineValue, std::nullopt);
+            }
             if (i + 1 >= arguments.size()) {
                 throw std::invalid_argument(argument + " needs a value");
             }
@@ -110,7 +122,7 @@ LarkSettings LoadSettings(const std::vector<std::string>& arguments, const std::
         } else if (argument == protocol::kAlarmRingArgument) {
             settings.alarmRing = value();
         } else {
-            settings.rest.push_back(argument);
+            settings.rest.push_back(arguments[i]);
         }
     }
     for (const auto& file : extraFiles) {

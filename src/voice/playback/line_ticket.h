@@ -32,6 +32,8 @@ public:
     bool Ended() const { return ended; }
 
 private:
+    friend class LiveTickets;
+
     OnEnded onEnded;
     bool ended = false;
     std::vector<std::shared_ptr<void>> held;
