@@ -59,8 +59,11 @@ protected:
     void OnUpdate() override {
         const double t = OwnerRuntime().Time().time + index * 0.3;
         auto& rect = ui::RectOf(Object());
-        rect.anchoredPosition = {static_cast<float>(std::cos(t) * 200 + (index % 5 - 2) * 150),
-                                 static_cast<float>(std::sin(t * 1.3) * 150 + (index / 5 - 2) * 200)};
+        // Five layers a row, about the middle of the screen.
+        const int column = index % 5 - 2;
+        const int row = index / 5 - 2;
+        rect.anchoredPosition = {static_cast<float>(std::cos(t) * 200 + column * 150),
+                                 static_cast<float>(std::sin(t * 1.3) * 150 + row * 200)};
         rect.rotation = static_cast<float>(std::sin(t) * 10);
     }
 };
@@ -85,8 +88,9 @@ void BuildStage(Scene& scene, Assets& assets) {
         canvas.Add(std::move(layer));
     }
     for (int k = 0; k < kButtons; ++k) {
+        const int row = k / 2;
         canvas.Add(ui::PrimaryButton("ボタン " + std::to_string(k))
-                       .At(ui::Anchor::Bottom, {(k % 2 == 0 ? -240.0f : 240.0f), 100.0f + 170 * (k / 2)}));
+                       .At(ui::Anchor::Bottom, {(k % 2 == 0 ? -240.0f : 240.0f), 100.0f + 170 * row}));
     }
     for (int k = 0; k < kParagraphs; ++k) {
         canvas.Add(ui::Label("おはよう！きょうは とても いい てんきだね。アラームは 七時に なっているよ。"

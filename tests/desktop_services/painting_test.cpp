@@ -149,6 +149,13 @@ TEST_F(Painting, OnlyTheChangesLeaveWhatAWholePaintLeaves) {
         {"a button fades", [](ui::DrawList& l) { l.commands[0].colour.a = 0.4f; }},
         {"the backdrop changes", [](ui::DrawList& l) { l.background = kBlack; }},
         {"a layer is added", [](ui::DrawList& l) { l.commands.push_back(l.commands[2]); }},
+        {"a layer between others fades out of the list",
+         [](ui::DrawList& l) { l.commands.erase(l.commands.begin() + 2); }},
+        {"a layer joins the list and another moves",
+         [](ui::DrawList& l) {
+             l.commands.insert(l.commands.begin() + 1, l.commands[3]);
+             l.commands.back().transform = Affine::Translation({30, -40}) * l.commands.back().transform;
+         }},
         {"nothing changes", [](ui::DrawList&) {}},
     };
     for (const Change& change : changes) {
@@ -219,6 +226,32 @@ TEST_F(Painting, APictureShownAtOneSizeIsDrawnThereFromItsCopy) {
     for (const auto [x, y] : {std::pair{120, 270}, {75, 208}, {78, 208}, {165, 270}, {10, 10}, {250, 470}}) {
         EXPECT_EQ(scaled.Pixel(x, y), copied.Pixel(x, y)) << "at " << x << ", " << y;
     }
+}
+
+TEST_F(Painting, ALargePictureLetGoAfterItsCopyIsDrawnAgainAtOtherSizes) {
+    // A backdrop-sized picture drops its decoded pixels once it has a copy at its shown size; drawn
+    // turned afterwards, it is decoded again and looks as one that never let go.
+    constexpr std::string_view kLargeSvg =
+        R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="720" height="720">)svg"
+        R"svg(<rect width="720" height="720" fill="#234"/><circle cx="360" cy="360" r="300" fill="#f74"/></svg>)svg";
+    const device::PictureInfo vector = Decode(host_->Pictures(), kLargeSvg);
+    const std::vector<std::byte> png = host_->Pictures().EncodePng(vector.id);
+    const device::PictureInfo shownFirst = host_->Pictures().Decode(png);
+    const device::PictureInfo neverShown = host_->Pictures().Decode(png);
+    const auto screen = [](const device::PictureInfo& picture, Affine transform) {
+        ui::DrawList list;
+        list.commands.push_back(PictureAt(picture, false, {-360, -360, 720, 720}, transform));
+        return list;
+    };
+    const Affine upright = Affine::Translation({540, 960});
+    const Affine turned = upright * Affine::Rotation(10) * Affine::Scaling({1.2f, 1.2f});
+    desktop::OffscreenSurface surface(kWidth, kHeight, host_->Pictures());
+    surface.Paint(screen(shownFirst, upright));
+    surface.Paint(screen(shownFirst, upright));
+    surface.Paint(screen(shownFirst, turned));
+    desktop::OffscreenSurface expected(kWidth, kHeight, host_->Pictures());
+    expected.Paint(screen(neverShown, turned));
+    ExpectSamePixels(surface, expected);
 }
 
 TEST_F(Painting, PixelsAwayFromAChangeAreLeftAlone) {

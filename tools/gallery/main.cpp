@@ -3,8 +3,10 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <thread>
 
 #include "app/application.h"
 #include "app/desktop_services.h"
@@ -26,6 +28,7 @@ namespace {
 constexpr int kSettleFrames = 45;
 constexpr int kWidth = 1080;
 constexpr int kHeight = 1920;
+constexpr std::chrono::milliseconds kFramePause{2};
 
 }  // namespace
 
@@ -73,6 +76,8 @@ int main(int argc, char** argv) {
             runtime->Start(scene);
             for (int k = 0; k < kSettleFrames; ++k) {
                 runtime->Frame();
+                // Workers (file reads, the catalogues) get a moment between frames, as in the window.
+                std::this_thread::sleep_for(kFramePause);
             }
             QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
             image.fill(Qt::black);

@@ -25,6 +25,7 @@ namespace {
 // A gallery page: the closet with one of its panels open over sample items.
 class GalleryPanel : public Component {
 public:
+    static constexpr int kCatalogueFrames = 30;
     std::function<void()> open;
 
 protected:
@@ -33,6 +34,11 @@ protected:
 private:
     Routine Open() {
         co_await NextFrame();
+        // The tiles come from the item catalogue, which the first page of a run still awaits.
+        for (int frame = 0; frame < kCatalogueFrames && !content::ItemCatalog::singleton().IsCatalogReady();
+             ++frame) {
+            co_await NextFrame();
+        }
         if (open) {
             open();
         }

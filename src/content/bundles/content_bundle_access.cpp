@@ -5,6 +5,7 @@
 #include "content/bundles/asset_bundle_manager.h"
 #include "platform/core/log.h"
 #include "platform/core/per_run.h"
+#include "voice/lines/bundle_access.h"
 #include "voice/lines/speak_part.h"
 #include "voice/wav/wav_utility.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // What voice output reads of the loaded bundles: recorded clips by name and the line lists, each
 // decoded once per loaded bundle and dropped when the bundle is unloaded.
-#include "voice/lines/bundle_access.h"
+#include <string_view>
 
 namespace lark::content {
 

@@ -398,11 +398,36 @@ bool IsClip(const ui::DrawCommand& c) {
 
 std::optional<QRect> ChangedArea(const ui::DrawList& before, const ui::DrawList& after,
                                  const ScreenPlacement& placement) {
-    if (before.background != after.background || before.commands.size() != after.commands.size()) {
+    if (before.background != after.background) {
         return std::nullopt;
     }
     const QTransform base = Base(placement);
     QRectF changed;
+    if (before.commands.size() != after.commands.size()) {
+        // A layer that fades out or in (an eye that blinks) leaves the list or joins it. The
+        // commands the two lists share at their start and at their end are drawn alike; what lies
+        // between may change wherever any of it reaches.
+        const std::vector<ui::DrawCommand>& was = before.commands;
+        const std::vector<ui::DrawCommand>& now = after.commands;
+        const std::size_t shorter = std::min(was.size(), now.size());
+        std::size_t head = 0;
+        while (head < shorter && was[head] == now[head]) {
+            ++head;
+        }
+        std::size_t tail = 0;
+        while (tail < shorter - head && was[was.size() - 1 - tail] == now[now.size() - 1 - tail]) {
+            ++tail;
+        }
+        for (const std::vector<ui::DrawCommand>* list : {&was, &now}) {
+            for (std::size_t k = head; k < list->size() - tail; ++k) {
+                if (IsClip((*list)[k])) {
+                    return std::nullopt;
+                }
+                changed |= Bounds((*list)[k], base);
+            }
+        }
+        return changed.toAlignedRect();
+    }
     for (std::size_t k = 0; k < after.commands.size(); ++k) {
         const ui::DrawCommand& was = before.commands[k];
         const ui::DrawCommand& now = after.commands[k];

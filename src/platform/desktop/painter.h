@@ -34,8 +34,9 @@ void Paint(QPainter& painter, const ui::DrawList& list, const ScreenPlacement& p
            QtPictures& pictures, TargetSource* targets = nullptr, const QRect& area = {});
 
 // The device pixels that differ between two lists painted at one placement: the bounds of every
-// command that changed, before and after. Empty when nothing changed; nullopt when the whole
-// screen must be painted again (a new background, commands added, removed or clipped anew).
+// command that changed, before and after, or of every command between the start and the end that
+// two lists of different lengths share. Empty when nothing changed; nullopt when the whole screen
+// must be painted again (a new background, a clip added, removed or changed).
 std::optional<QRect> ChangedArea(const ui::DrawList& before, const ui::DrawList& after,
                                  const ScreenPlacement& placement);
 

@@ -230,6 +230,7 @@ struct QtPictures::Entry {
     QRect visible;                     // the part of rendered that holds its visible pixels
     QRect opaque;                      // and a rectangle of it that is opaque
     std::optional<QRect> imageOpaque;  // image's, found when first asked
+    QByteArray encoded;                // a large raster image's file, to decode it again once let go
     QImage shown;                      // a raster image at the size it is shown
     QRect shownOpaque;
     QSize asked;  // the size last asked of Shown
@@ -258,6 +259,9 @@ device::PictureInfo QtPictures::Decode(std::span<const std::byte> bytes) {
         entry->image = entry->image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
         info.width = entry->image.width();
         info.height = entry->image.height();
+        if (entry->image.sizeInBytes() >= kLargeImageBytes) {
+            entry->encoded = data;
+        }
     }
     std::lock_guard lock(mutex_);
     info.id = nextId_++;
@@ -359,6 +363,16 @@ QRect OpaqueCore(const QImage& image) {
 
 }  // namespace
 
+// A large raster image shown at one size only is let go once it has a copy of that size: a
+// backdrop decoded at 1080 x 1920 is 8 MB, its file a small part of that.
+const QImage& QtPictures::Original(Entry& entry) {
+    if (entry.image.isNull() && !entry.encoded.isEmpty()) {
+        entry.image.loadFromData(entry.encoded);
+        entry.image = entry.image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    }
+    return entry.image;
+}
+
 QtPictures::Pixels QtPictures::Raster(std::uint64_t id, int width, int height, bool nearEnough) {
     std::lock_guard lock(mutex_);
     auto it = entries_.find(id);
@@ -367,10 +381,11 @@ QtPictures::Pixels QtPictures::Raster(std::uint64_t id, int width, int height, b
     }
     Entry& entry = *it->second;
     if (!entry.svg) {
+        const QImage& image = Original(entry);
         if (!entry.imageOpaque) {
-            entry.imageOpaque = OpaqueCore(entry.image);
+            entry.imageOpaque = OpaqueCore(image);
         }
-        return {&entry.image, ToBox(entry.image.rect()), ToBox(*entry.imageOpaque)};
+        return {&image, ToBox(image.rect()), ToBox(*entry.imageOpaque)};
     }
     width = std::max(1, width);
     height = std::max(1, height);
@@ -404,12 +419,16 @@ QtPictures::Pixels QtPictures::Shown(std::uint64_t id, int width, int height) {
             entry.asked = size;
             return {};
         }
-        entry.shown = entry.image.size() == size
-                          ? entry.image
-                          : entry.image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const QImage& original = Original(entry);
+        entry.shown = original.size() == size
+                          ? original
+                          : original.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         entry.shownOpaque = OpaqueCore(entry.shown);
         if (entry.shownOpaque.adjusted(-1, -1, 1, 1) == entry.shown.rect()) {
             entry.shown = entry.shown.convertToFormat(QImage::Format_RGB32);
+        }
+        if (!entry.encoded.isEmpty()) {
+            entry.image = QImage();
         }
     }
     return {&entry.shown, ToBox(entry.shown.rect()), ToBox(entry.shownOpaque)};
@@ -428,9 +447,9 @@ std::vector<std::byte> QtPictures::EncodePng(std::uint64_t id) {
     int h = 0;
     {
         std::lock_guard lock(mutex_);
-        const Entry& entry = *entries_[id];
-        w = entry.svg ? entry.svg->defaultSize().width() : entry.image.width();
-        h = entry.svg ? entry.svg->defaultSize().height() : entry.image.height();
+        Entry& entry = *entries_[id];
+        w = entry.svg ? entry.svg->defaultSize().width() : Original(entry).width();
+        h = entry.svg ? entry.svg->defaultSize().height() : Original(entry).height();
     }
     image = Raster(id, w, h).image;
     QByteArray bytes;

@@ -83,6 +83,10 @@ public:
 private:
     struct Entry;
     struct TextEntry;
+    // A raster image this large keeps its file, so that it can be let go and decoded again.
+    static constexpr long long kLargeImageBytes = 1 << 20;
+    // The raster image as decoded, decoded again when it was let go. Called with the lock held.
+    static const QImage& Original(Entry& entry);
     std::mutex mutex_;
     std::map<std::uint64_t, std::unique_ptr<Entry>> entries_;
     std::map<std::tuple<std::string, int, bool, unsigned>, std::unique_ptr<TextEntry>> texts_;
