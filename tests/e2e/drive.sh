@@ -22,7 +22,14 @@ StartDisplay() {
         display_pid=$!
         export DISPLAY=:$n
         for _ in $(seq 50); do
-            xdotool getdisplaygeometry >/dev/null 2>&1 && return 0
+            # Our server must be the one that answers: another system's server on the same
+            # number (a container sharing the abstract socket) would answer too.
+            kill -0 "$display_pid" 2>/dev/null || break
+            if xdotool getdisplaygeometry >/dev/null 2>&1; then
+                sleep 0.3
+                kill -0 "$display_pid" 2>/dev/null && return 0
+                break
+            fi
             sleep 0.1
         done
         kill "$display_pid" 2>/dev/null || true
