@@ -145,7 +145,13 @@ device::AudioClip DecodeWav(std::span<const std::uint8_t> file, std::string name
     SDL_AudioSpec spec{};
     Uint8* data = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV_RW(stream, 1, &spec, &data, &length)) {
+    bool loaded = false;
+    {
+        // Loading reads SDL's hints, which the audio subsystem's start on the sound thread writes.
+        std::lock_guard lock(subsystemMutex);
+        loaded = SDL_LoadWAV_RW(stream, 1, &spec, &data, &length) != nullptr;
+    }
+    if (!loaded) {
         throw NativeError(std::string("WAV: not a WAV file Lark can read (") + SDL_GetError() + ")");
     }
     device::AudioClip clip{
