@@ -9,6 +9,7 @@
 #include "content/bundles/asset_bundle_manager.h"
 #include "content/content_settings.h"
 #include "content/items/item_catalog.h"
+#include "platform/desktop/qt_services.h"
 #include "platform/desktop/system_clock.h"
 #include "platform/device/preferences.h"
 #include "platform/device/system.h"
@@ -66,6 +67,8 @@ private:
 struct BenchRun {
     fs::path folder = fs::temp_directory_path() / ("lark-content-bench-" + std::to_string(getpid()));
     desktop::SystemClock clock;
+    // Building the catalogue stamps its analytics event with the local time.
+    desktop::QtTimeZone timeZone;
     MemoryPreferences preferences;
     BenchSystem system{folder};
     std::unique_ptr<Runtime> runtime;
@@ -74,6 +77,7 @@ struct BenchRun {
         fs::create_directories(folder);
         RuntimeOptions options;
         options.device.clock = &clock;
+        options.device.timeZone = &timeZone;
         options.device.preferences = &preferences;
         options.device.system = &system;
         options.scenes = {{"Empty", [](Scene&) {}}};
