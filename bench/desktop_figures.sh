@@ -53,12 +53,7 @@ Median() { sort -g | awk '{ a[NR] = $1 } END { print (NR ? a[int((NR + 1) / 2)] 
 
 # A returning user: the first run done once, then copied for each boot.
 returning=$work/returning
-"$bin/lark" --data-dir "$returning" --size 540x960 > "$work/prepare.log" 2>&1 &
-pid=$!
-pids+=("$pid")
-for _ in $(seq 60); do IsPink 170 860 && break; sleep 1; done
-sleep 2
-FirstRun
+FirstRunOf "$returning" "$work/prepare.log"
 kill -TERM "$pid"
 wait "$pid" || true
 

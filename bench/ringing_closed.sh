@@ -74,12 +74,7 @@ StartDisplay || fail "no X display"
 
 # The returning user: the first run, then an alarm set in the window, a day ahead (the minute drum
 # one back), and Lark closed.
-"$bin/lark" --data-dir "$data" --size 540x960 > "$work/prepare.log" 2>&1 &
-pid=$!
-pids+=("$pid")
-for _ in $(seq 60); do IsPink 170 860 && break; sleep 1; done
-sleep 2
-FirstRun
+FirstRunOf "$data" "$work/prepare.log"
 for _ in $(seq 30); do OnHome && break; sleep 1; done
 OnHome || fail "the first run did not end on the home screen"
 Tap 480 904 2       # the menu

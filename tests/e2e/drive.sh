@@ -76,3 +76,14 @@ FirstRun() {
     Tap 390 730 4
     Tap 270 800 3       # the unread news: OK
 }
+
+# For the benches: starts Lark on a new user's data folder DATA (its output to LOG) and goes
+# through the first run; the program's process id joins $pids, so that the caller's clean-up ends it.
+FirstRunOf() {
+    "$bin/lark" --data-dir "$1" --size 540x960 > "$2" 2>&1 &
+    pid=$!
+    pids+=("$pid")
+    for _ in $(seq 60); do IsPink 170 860 && break; sleep 1; done
+    sleep 2
+    FirstRun
+}
