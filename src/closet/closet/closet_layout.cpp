@@ -474,9 +474,10 @@ T& BuildNotice(const char* objectName, const std::string& messageKey) {
     SceneObject& root = Runtime::Current().CreateObject(objectName);
     content::widgets::OverlayCanvas(root, content::widgets::kDialogSortingOrder);
     SceneObject& shade = content::widgets::Shade(root, "Shade");
-    SceneObject& panel = content::widgets::Panel(
-        shade, "Panel", {content::widgets::kDialogWidth, content::widgets::kDialogHeight / 2});
-    content::widgets::Label(panel, "Message", {780, 200}, {0, 60}).text = ResolveText(messageKey);
+    SceneObject& panel = content::widgets::Panel(shade, "Panel", content::widgets::kNoticeSize);
+    content::widgets::Label(panel, "Message", content::widgets::kNoticeBodySize,
+                            content::widgets::kNoticeBodyPosition)
+        .text = ResolveText(messageKey);
     T& dialog = root.AddComponent<T>();
     root.SetActive(false);
     return dialog;
@@ -489,11 +490,12 @@ Closet_ErrorNoNetwork& BuildNoNetworkNotice() {
         BuildNotice<Closet_ErrorNoNetwork>(Closet_ErrorNoNetwork::TEMPLATE_NAME, "closet.nonetwork");
     Ref<Closet_ErrorNoNetwork> self(&dialog);
     SceneObject& panel = *dialog.Object().Find("Shade/Panel");
-    content::widgets::LabelledButton(panel, "Close", ResolveText("closet.close"), {0, -100}, true, [self] {
-        if (self) {
-            self->OnClick_Close();
-        }
-    });
+    content::widgets::LabelledButton(panel, "Close", ResolveText("closet.close"),
+                                     content::widgets::kNoticeButtonPosition, true, [self] {
+                                         if (self) {
+                                             self->OnClick_Close();
+                                         }
+                                     });
     return dialog;
 }
 
@@ -502,16 +504,20 @@ Closet_ErrorDownloadableContentAvailable& BuildContentAvailableNotice() {
                                                                          "closet.content.available");
     Ref<Closet_ErrorDownloadableContentAvailable> self(&dialog);
     SceneObject& panel = *dialog.Object().Find("Shade/Panel");
-    content::widgets::LabelledButton(panel, "No", ResolveText("closet.no"), {-200, -100}, false, [self] {
-        if (self) {
-            self->OnClickNo();
-        }
-    });
-    content::widgets::LabelledButton(panel, "Yes", ResolveText("closet.yes"), {200, -100}, true, [self] {
-        if (self) {
-            self->OnClickYes();
-        }
-    });
+    content::widgets::LabelledButton(
+        panel, "No", ResolveText("closet.no"),
+        {content::widgets::kLeftButtonPosition.x, content::widgets::kNoticeButtonPosition.y}, false, [self] {
+            if (self) {
+                self->OnClickNo();
+            }
+        });
+    content::widgets::LabelledButton(
+        panel, "Yes", ResolveText("closet.yes"),
+        {content::widgets::kRightButtonPosition.x, content::widgets::kNoticeButtonPosition.y}, true, [self] {
+            if (self) {
+                self->OnClickYes();
+            }
+        });
     return dialog;
 }
 

@@ -27,14 +27,16 @@ T& MakeNotice(const char* objectName, const char* japanese, const char* english,
     SceneObject& root = Runtime::Current().CreateObject(objectName);
     widgets::OverlayCanvas(root, widgets::kDialogSortingOrder);
     SceneObject& shade = widgets::Shade(root, "Shade");
-    SceneObject& panel = widgets::Panel(shade, "Panel", {widgets::kDialogWidth, widgets::kDialogHeight / 2});
-    widgets::Label(panel, "Message", {780, 200}, {0, withClose ? 60.0f : 0.0f}).text =
-        Choose(japanese, english);
+    SceneObject& panel = widgets::Panel(shade, "Panel", widgets::kNoticeSize);
+    constexpr Vec2 kAlone{widgets::kNoticeBodySize.x, widgets::kNoticeSize.y - 2 * widgets::kSpacing};
+    widgets::Label(panel, "Message", withClose ? widgets::kNoticeBodySize : kAlone,
+                   withClose ? widgets::kNoticeBodyPosition : Vec2{})
+        .text = Choose(japanese, english);
     auto& dialog = root.AddComponent<T>();
     if (withClose) {
         Ref<T> self(dialog);
-        widgets::LabelledButton(panel, "Close", Choose("閉じる", "Close"), {0, -100}, true,
-                                [self, onClose] { ((*self).*onClose)(); });
+        widgets::LabelledButton(panel, "Close", Choose("閉じる", "Close"), widgets::kNoticeButtonPosition,
+                                true, [self, onClose] { ((*self).*onClose)(); });
     }
     root.SetActive(false);
     return dialog;
