@@ -208,6 +208,25 @@ TEST_P(DialogRoom, ButtonsAndTextsHaveTheRoomOfTheOtherDialogs) {
 
 INSTANTIATE_TEST_SUITE_P(MenuLanguages, DialogRoom, ::testing::Values(0, 1));
 
+TEST_F(Dialogs, OfflineTheFailureNoticeComesAfterThreeTriesAndRetryTestsAgain) {
+    const std::string url = std::string(kServer) + "/Voices/v001";
+    ServeText(url, std::string(1024, 'x'));
+    DownloadManager& service = DownloadManager::Instance();
+    const double start = app->Engine().Time().unscaledTime;
+    service.StartRoutine(service.ShowDownloadDialogRoutine(nullptr, url, {}));
+    ASSERT_TRUE(app->RunUntil([] { return DownloadFailed::Instance().IsOpen(); }));
+    EXPECT_EQ(CallsTo(S3::DUMMY()), 3u);
+    EXPECT_GE(app->Engine().Time().unscaledTime - start, 4.0);
+    EXPECT_EQ(CallsTo(url), 0u) << "no size is asked for without a connection";
+
+    // The server answers now: the retry's test passes at its first request and the size is asked.
+    ServeText(S3::DUMMY(), "ok");
+    app->Tap("DownloadFailed/Shade/Panel/Retry");
+    ASSERT_TRUE(
+        app->RunUntil([] { return DownloadDialog::instance() && DownloadDialog::instance()->IsOpen(); }));
+    EXPECT_EQ(CallsTo(S3::DUMMY()), 4u);
+}
+
 class VersionCheck : public ContentTest {
 protected:
     VersionUpdater& StartCheck() {

@@ -2,9 +2,9 @@
 
 #include "content/content_settings.h"
 #include "content/dialogs/content_widgets.h"
-#include "content/download/reachability.h"
 #include "content/items/item_catalog.h"
 #include "foundation/navigation/back_button.h"
+#include "foundation/save_data/reachability.h"
 #include "foundation/widgets/lark_button.h"
 #include "platform/core/per_run.h"
 #include "platform/scene/runtime.h"
@@ -144,8 +144,8 @@ Routine WaitForCatalog(std::function<void(bool)> onResult, bool blockInput) {
         SetBlocks(true, true);
     }
     bool loadingShown = false;
-    ReachabilityCheck check;
-    while (!check.IsCompleted()) {
+    const Task<bool> check = foundation::SaveData::AppData::isConnectedToInternetAsyncTask();
+    while (!check.IsDone()) {
         if (!loadingShown && elapsed() >= kLoadingDialogAfter) {
             ItemInformationLoading::Instance().Open();
             loadingShown = true;
@@ -155,7 +155,7 @@ Routine WaitForCatalog(std::function<void(bool)> onResult, bool blockInput) {
     if (loadingShown) {
         co_await RealSeconds(kLoadingDialogAtLeast);
     }
-    if (!check.IsConnected()) {
+    if (check.IsFaulted() || !check.Result()) {
         if (loadingShown) {
             ItemInformationLoading::Instance().Close();
         }
