@@ -34,7 +34,6 @@ constexpr Vec2 kIconSize{190, 190};
 constexpr Vec2 kTabSize{170, 200};
 constexpr Vec2 kTabStrip{1040, 240};
 constexpr Vec2 kShownTab{330, 220};
-constexpr Vec2 kSmallButton{240, 120};
 constexpr Vec2 kPill{170, 56};
 constexpr Vec2 kRowSize{1000, 170};
 constexpr Vec2 kHeaderRow{1000, 130};
@@ -252,16 +251,8 @@ foundation::LarkButton& Button(SceneObject& parent, std::string name, const std:
 }
 
 void BuildHeader(SceneObject& root, ClosetManager& manager) {
-    SceneObject& header =
-        build::Place(root, "Header", {0.5f, 1}, {0, -kHeaderHeight / 2}, ui::theme::kHeaderSize);
-    build::RoundedPanel(header, look::kPanel, 0);
-    Text(header, "Title", {0.5f, 0.5f}, {}, {600, 90}, ResolveText("closet.title"), look::kTitleText);
-    SceneObject& back = build::Place(header, "Back", {0, 0.5f}, {40 + kSmallButton.x / 2, 0}, kSmallButton);
-    auto& image = build::RoundedPanel(back, look::kQuietButton, look::kButtonCorner);
-    build::Label(build::Fill(back, "Label"), ResolveText("closet.back"), look::kBodyText);
-    auto& button = back.AddComponent<foundation::LarkButton>();
-    button.targetGraphic = Ref<ui::Graphic>(&image);
-    Wire(button, manager, [](ClosetManager& m) { m.OnClick_HeaderBack(); });
+    Wire(build::Header(root, "Header", "closet.title").back, manager,
+         [](ClosetManager& m) { m.OnClick_HeaderBack(); });
 }
 
 void BuildBase(SceneObject& root, ClosetManager& manager) {
