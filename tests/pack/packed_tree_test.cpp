@@ -150,7 +150,10 @@ TEST_F(PackedTree, EveryAddressTheCataloguesLeadToIsThere) {
             case 0:
             case 1:
                 FetchBundle(id, "VoiceData");
-                FetchBundle(Underscored(id) + "_script", "ScriptData");
+                if (auto script = FetchBundle(Underscored(id) + "_script", "ScriptData")) {
+                    EXPECT_TRUE(script->Find(id, AssetType::LineList))
+                        << id << ": the line list names its set";
+                }
                 break;
             case 2:
                 Fetch("ImageContents/ItemImages/" + Folder(owner) + "/" + item.value("live2dImgName", "") +

@@ -205,7 +205,8 @@ void Packer::BuildVoiceSet(const Character& c, const LineFile& file) {
         }
         AddClips(voice, c, line, added);
     }
-    script.assets.push_back({AssetType::LineList, "KakinFlag", list.dump(), {}});
+    // Named by the voice set it lists, which is how the alarm screens find the set of a bundle.
+    script.assets.push_back({AssetType::LineList, file.target, list.dump(), {}});
     if (file.kind == LineFileKind::Monthly) {
         Json info = {{"categories", Json::array()}};
         for (const auto& [key, ids] : categories) {
