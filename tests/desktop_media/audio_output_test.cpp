@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <fstream>
 #include <optional>
 
@@ -8,6 +9,7 @@
 #include "platform/desktop/audio_services.h"
 #include "platform/desktop/mixer.h"
 #include "platform/desktop/stream_volume.h"
+#include "support/fake_clock.h"
 
 namespace lark::testing {
 namespace {
@@ -103,6 +105,54 @@ TEST(AudioOutput, WithoutASoundDeviceClipsStillTakeTheirTimeAndLarkSaysSoOnce) {
     EXPECT_FALSE(audio.HasDevice());
     EXPECT_NE(said.find("no sound device"), std::string::npos);
     EXPECT_EQ(said.find("no sound device"), said.rfind("no sound device"));
+}
+
+// The fake clock, telling how long its last sleeper asked to sleep.
+class SleepWatchingClock final : public device::Clock {
+public:
+    WallTime Now() const override { return clock.Now(); }
+    Duration Monotonic() const override { return clock.Monotonic(); }
+    bool SleepFor(Duration duration, std::stop_token stop) override {
+        lastSleep = duration;
+        return clock.SleepFor(duration, std::move(stop));
+    }
+    int Sleepers() const { return clock.Sleepers(); }
+    void Advance(Duration duration) { clock.Advance(duration); }
+
+    FakeClock clock;
+    std::atomic<Duration> lastSleep{};
+};
+
+// In silence the sound thread sleeps until something plays: a sound after a long quiet must still
+// be looked after at once and keep its whole length, not lose the quiet time.
+TEST(AudioOutput, ASoundAfterALongSilenceWithoutADeviceKeepsItsLength) {
+    using namespace std::chrono_literals;
+    SdlDriver driver("no-such-driver");
+    SleepWatchingClock clock;
+    AudioOutput audio(clock);
+    const auto settled = [&] { return WaitUntil([&] { return clock.Sleepers() == 1; }); };
+    ASSERT_TRUE(settled());
+    // The quiet ends halfway through a sleep as well as at its end.
+    clock.Advance(10min);
+    ASSERT_TRUE(settled());
+    clock.Advance(30s);
+    ASSERT_TRUE(settled());
+
+    auto source = audio.CreateSource(AudioStream::Alarm);
+    audio.SetClip(source, Tone(440, 0.2, 16000, 0.5f));
+    ::testing::internal::CaptureStderr();
+    audio.Play(source);
+    // Taken up: the sound thread sleeps in short steps again. A missed wake-up would leave it in
+    // its long sleep.
+    EXPECT_TRUE(WaitUntil([&] { return clock.lastSleep.load() < 1s; })) << "the sound woke the sound thread";
+    int steps = 0;
+    for (; steps < 200 && audio.IsPlaying(source); ++steps) {
+        clock.Advance(10ms);
+        ASSERT_TRUE(settled());
+    }
+    EXPECT_GE(steps, 19) << "the quiet before the sound was not counted";
+    EXPECT_LE(steps, 21) << "the sound ended on the clock";
+    ::testing::internal::GetCapturedStderr();
 }
 
 TEST(AudioOutput, TheDeviceIsLetGoAfterSilenceAndADeviceThatAppearsLaterIsUsed) {

@@ -15,8 +15,12 @@ constexpr int kBufferFrames = 1024;
 constexpr auto kReleaseAfter = 3s;
 // While there is no device, how often to look for one.
 constexpr auto kRetryEvery = 3s;
-// How often the supervisor looks: often enough that a device-less clip ends on time.
+// How often the supervisor looks while something plays: often enough that a device-less clip ends
+// on time.
 constexpr auto kTick = 10ms;
+// In silence without a device there is nothing to look after: the supervisor sleeps until a sound
+// starts (this bound only keeps the wait from being endless).
+constexpr auto kIdleSleep = 60s;
 
 void OutputCallback(void* user, Uint8* stream, int bytes) {
     auto* self = static_cast<AudioOutput*>(user);
@@ -47,11 +51,18 @@ void AudioOutput::SetClip(device::SourceId source, device::ClipHandle clip) {
 void AudioOutput::Play(device::SourceId source) {
     mixer.Play(source);
     EnsureDevice(false);
+    WakeSupervisor();
 }
 
 void AudioOutput::Resume(device::SourceId source) {
     mixer.Resume(source);
     EnsureDevice(false);
+    WakeSupervisor();
+}
+
+void AudioOutput::WakeSupervisor() {
+    std::lock_guard lock(wakeMutex);
+    wake.request_stop();
 }
 
 void AudioOutput::EnsureDevice(bool retry) {
@@ -114,23 +125,45 @@ void AudioOutput::CloseDevice() {
 void AudioOutput::Supervise(std::stop_token stop) {
     auto last = clock.Monotonic();
     auto silentSince = last;
-    while (clock.SleepFor(kTick, stop)) {
+    bool wasPlaying = false;
+    while (!stop.stop_requested()) {
+        // A sound that starts from here on ends the sleep below; one that started before is seen
+        // as playing.
+        std::stop_source woken;
+        {
+            std::lock_guard lock(wakeMutex);
+            wake = woken;
+        }
         auto now = clock.Monotonic();
         auto elapsed = now - last;
         last = now;
         bool playing = mixer.AnyPlaying();
         if (playing)
             silentSince = now;
+        device::Clock::Duration sleep = kTick;
         if (device.load() == 0) {
-            if (!playing)
-                continue;
-            // Keep time without a device, then look for one now and then.
-            auto frames = std::chrono::duration<double>(elapsed).count() * mixer.OutputRate();
-            mixer.Advance(static_cast<int>(frames));
-            EnsureDevice(true);
-        } else if (!playing && now - silentSince >= kReleaseAfter) {
-            CloseDevice();
+            if (playing) {
+                // Keep time without a device, then look for one now and then. A sound that has just
+                // woken the supervisor began a moment ago, not at its last look.
+                if (!wasPlaying)
+                    elapsed = {};
+                auto frames = std::chrono::duration<double>(elapsed).count() * mixer.OutputRate();
+                mixer.Advance(static_cast<int>(frames));
+                EnsureDevice(true);
+            } else {
+                sleep = kIdleSleep;
+            }
+        } else if (!playing) {
+            if (now - silentSince >= kReleaseAfter) {
+                CloseDevice();
+                sleep = kIdleSleep;
+            } else {
+                sleep = silentSince + kReleaseAfter - now;
+            }
         }
+        wasPlaying = playing;
+        std::stop_callback quit(stop, [&woken] { woken.request_stop(); });
+        clock.SleepFor(sleep, woken.get_token());
     }
 }
 

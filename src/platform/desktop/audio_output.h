@@ -1,8 +1,8 @@
 #pragma once
 // Sound out through SDL. Opens the sound device when something plays and releases it after a
-// while of silence. Without a device Lark says so once on standard error, sources keep time on
-// the device clock (so clips still take their length and complete), and the device is looked
-// for again every few seconds.
+// while of silence. In silence without a device nothing here wakes until something plays. Without a device
+// Lark says so once on standard error, sources keep time on the device clock (so clips still take their
+// length and complete), and the device is looked for again every few seconds.
 #include <atomic>
 #include <mutex>
 #include <thread>
@@ -52,6 +52,8 @@ private:
     void EnsureDevice(bool retry);
     void CloseDevice();
     void Supervise(std::stop_token stop);
+    // Ends the supervisor's current sleep, so that a sound that starts is looked after at once.
+    void WakeSupervisor();
 
     device::Clock& clock;
     SdlAudioUse sdl;
@@ -61,6 +63,8 @@ private:
     bool warned = false;
     device::Clock::Duration lastAttempt{};
     bool attempted = false;
+    std::mutex wakeMutex;
+    std::stop_source wake;
     std::jthread supervisor;
 };
 
