@@ -61,7 +61,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
                 if (v->empty()) {
                     fail("--data-dir needs a folder");
                 }
-                line.dataDir = *v;
+                line.settings.dataDir = *v;
             }
         } else if (argument == "--content-root") {
             if (auto v = value()) {
@@ -69,7 +69,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
                     fail("--content-root must be an http://, https:// or file:// address, not \"" + *v +
                          "\"");
                 }
-                line.contentRoot = *v;
+                line.settings.contentRoot = *v;
             }
         } else if (argument == "--web-site-root") {
             if (auto v = value()) {
@@ -77,15 +77,15 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
                     fail("--web-site-root must be an http://, https:// or file:// address, not \"" + *v +
                          "\"");
                 }
-                line.webSiteRoot = *v;
+                line.settings.webSiteRoot = *v;
             }
         } else if (argument == "--settings") {
             if (auto v = value()) {
-                line.settingsFiles.push_back(*v);
+                line.settings.settingsFiles.emplace_back(*v);
             }
         } else if (argument == "--alarm-ring") {
             if (auto v = value()) {
-                line.alarmRing = *v;
+                line.settings.alarmRing = *v;
             }
         } else if (argument == "--size") {
             if (auto v = value()) {
@@ -114,8 +114,8 @@ std::string Usage() {
 }
 
 Folders ChooseFolders(const CommandLine& commandLine) {
-    if (!commandLine.dataDir.empty()) {
-        return {commandLine.dataDir + "/cache"};
+    if (const auto& dataDir = commandLine.settings.dataDir; dataDir && !dataDir->empty()) {
+        return {(*dataDir / "cache").string()};
     }
     std::string cache = Environment("XDG_CACHE_HOME");
     if (cache.empty()) {

@@ -8,16 +8,13 @@
 #include <vector>
 
 #include "platform/core/geometry.h"
+#include "platform/desktop/settings_file.h"
 
 namespace lark::app {
 
 struct CommandLine {
-    std::string dataDir;      // empty: the XDG folders
-    std::string contentRoot;  // empty: the content server of the settings
-    std::string webSiteRoot;  // empty: the web site of the settings
-    std::vector<std::string> settingsFiles;
-    // The ring that the alarm daemon started this run for (JSON {alarmID, remainingDuration}).
-    std::optional<std::string> alarmRing;
+    // What the settings take from the command line; empty fields leave the files' values.
+    desktop::SettingsOptions settings;
     std::optional<Vec2> windowSize;
     bool help = false;
     bool version = false;
@@ -28,7 +25,8 @@ struct CommandLine {
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 std::string Usage();
 
-// Where the run keeps its cache; the data folder comes with the settings (desktop::LoadSettings).
+// Where the run keeps its cache; the data folder comes with the settings (desktop::LoadSettings),
+// which read the same parsed line.
 struct Folders {
     std::string cache;
 };

@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
     }
     desktop::LarkSettings settings;
     try {
-        settings = desktop::LoadSettings(arguments);
+        settings = desktop::LoadSettings(line.settings);
     } catch (const std::invalid_argument& error) {
         std::fprintf(stderr, "lark: %s\n", error.what());
         return 2;

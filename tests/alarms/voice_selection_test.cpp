@@ -53,7 +53,8 @@ protected:
         content::SetSettings(settings);
     }
 
-    // The screen with a catalogue of three voice sets; the two alarm sets' script bundles are in memory.
+    // The screen with a catalogue of three voice sets; the two alarm sets' script bundles are in memory
+    // before the catalogue comes.
     void OpenWithCatalogue(bool morningVoiceLoaded = true) {
         beforeScreen = [morningVoiceLoaded] { Publish(morningVoiceLoaded); };
         OpenScreen();
@@ -93,12 +94,12 @@ protected:
                                                              {"月", "Month"},
                                                              {},
                                                              false}};
-        content::ItemCatalog::singleton().Build(list, ToJsonText(list));
         Load(ScriptBundle(kBasic));
         Load(ScriptBundle(kMorning));
         if (morningVoiceLoaded) {
             Load(VoiceBundle(kMorning));
         }
+        content::ItemCatalog::singleton().Build(list, ToJsonText(list));
     }
 
     std::vector<std::string> VoiceSetRows() {
@@ -160,6 +161,22 @@ TEST_F(VoiceSlots, ChoosingTheFourthLineOfASetFillsTheSlotAndLeavesTheEditorOnTh
     app->Back();
     app->RunFor(1);
     EXPECT_FALSE(Editor().IsOpen());
+}
+
+TEST_F(VoiceSlots, AListOfSetsOpenedBeforeTheCatalogueShowsTheSetsWhenItArrives) {
+    // The catalogue object is there, but its list has not come yet.
+    beforeScreen = [] { content::ItemCatalog::singleton(); };
+    OpenScreen();
+    TapAdd();
+    Tap(std::string(kEditor) + "/Area/Content/Slot3");
+    ASSERT_TRUE(Selection().IsOpen());
+    EXPECT_TRUE(VoiceSetRows().empty());
+    Publish(true);
+    app->Frames(2);
+    EXPECT_EQ(VoiceSetRows(), (std::vector<std::string>{std::string("VoiceSet-") + kBasic,
+                                                        std::string("VoiceSet-") + kMorning}));
+    Tap(std::string("VoiceSet-") + kMorning);
+    EXPECT_EQ(Selection().serifuInstances.size(), 6u);
 }
 
 TEST_F(VoiceSlots, ALineWhoseVoicesAreNotOnTheDeviceStartsTheDownloadAndChoosesNothing) {

@@ -314,7 +314,13 @@ protected:
 };
 
 TEST_F(ClosetEntryWait, OfflineItTellsTheClosetNeedsAConnectionAndFreesInput) {
+    const double start = app->Engine().Time().unscaledTime;
     EXPECT_EQ(Wait(), false);
+    // Three tries two seconds apart, under the loading dialog, which is gone again.
+    EXPECT_EQ(CallsTo(S3::DUMMY()), 3u);
+    EXPECT_GE(app->Engine().Time().unscaledTime - start, 4.0);
+    EXPECT_NE(ItemInformationLoading::instance(), nullptr);
+    EXPECT_FALSE(ItemInformationLoading::Instance().IsOpen());
     EXPECT_TRUE(Home_ErrorNoAccessToItemMenu::Instance().IsOpen());
     EXPECT_FALSE(Blocked());
 }

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "content/dialogs/content_widgets.h"
 #include "content/dialogs/download_dialogs.h"
 #include "content/download/download_manager.h"
 #include "content/version/version_updater.h"
 #include "content_fixture.h"
+#include "platform/ui/button.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 
 namespace lark::content::testing {
@@ -138,6 +141,90 @@ TEST_F(Dialogs, AFailedSizeQueryOffersRetryInsteadOfADownload) {
     app->Frames(5);
     EXPECT_FALSE(sizeQuestionOpen());
     EXPECT_FALSE(completed);
+}
+
+// The download dialogs in each menu language, made afresh for it.
+class DialogRoom : public Dialogs, public ::testing::WithParamInterface<int> {
+protected:
+    static Rect RectOf(SceneObject& object) { return ui::RectOf(object).ScreenRect(); }
+    static bool Within(const Rect& inner, const Rect& outer, float margin) {
+        constexpr float kSlack = 0.5f;
+        return inner.Left() >= outer.Left() + margin - kSlack &&
+               inner.Right() <= outer.Right() - margin + kSlack &&
+               inner.Bottom() >= outer.Bottom() + margin - kSlack &&
+               inner.Top() <= outer.Top() - margin + kSlack;
+    }
+    static Rect Grown(const Rect& rect, float by) {
+        return {rect.x - by, rect.y - by, rect.width + 2 * by, rect.height + 2 * by};
+    }
+};
+
+TEST_P(DialogRoom, ButtonsAndTextsHaveTheRoomOfTheOtherDialogs) {
+    Language(GetParam());
+    DownloadDialog::Instance().SetSizeAndTime(48000000);
+    DownloadAssetBundleDialog& question = DownloadAssetBundleDialog::CreateInstance(48000000);
+    question.SetDialogTextToNotDownload();
+    const std::vector<SceneObject*> dialogs = {&DownloadDialog::Instance().Object(), &question.Object(),
+                                               &DownloadFailed::Instance().Object(),
+                                               &ErrorBandleDownload::Instance().Object()};
+    app->Frame();
+    constexpr float kSpacing = widgets::kSpacing;
+    for (SceneObject* dialog : dialogs) {
+        const std::string name = dialog->Name();
+        SceneObject* panel = dialog->Find("Shade/Panel");
+        ASSERT_NE(panel, nullptr) << name;
+        const Rect frame = RectOf(*panel);
+        std::vector<Rect> buttons;
+        for (ui::Button* button : panel->GetComponentsInChildren<ui::Button>(true)) {
+            const Rect rect = RectOf(button->Object());
+            EXPECT_NEAR(rect.width, widgets::kButtonWidth, 0.5f) << name << " " << button->Object().Name();
+            EXPECT_NEAR(rect.height, widgets::kButtonHeight, 0.5f) << name << " " << button->Object().Name();
+            EXPECT_TRUE(Within(rect, frame, kSpacing))
+                << name << ": " << button->Object().Name() << " in the frame";
+            for (const Rect& other : buttons) {
+                EXPECT_TRUE(Intersection(Grown(rect, kSpacing / 2), Grown(other, kSpacing / 2)).Empty())
+                    << name << ": the buttons stand a spacing apart";
+            }
+            buttons.push_back(rect);
+        }
+        EXPECT_EQ(buttons.size(), 2u) << name;
+        for (ui::Text* text : panel->GetComponentsInChildren<ui::Text>(true)) {
+            if (text->Object().Name() == "Label") {
+                continue;  // a button's own label
+            }
+            const Rect box = RectOf(text->Object());
+            const std::string what = name + ": " + text->Object().Name() + " \"" + text->text + "\"";
+            EXPECT_TRUE(Within(box, frame, kSpacing)) << what << " in the frame";
+            for (const Rect& button : buttons) {
+                EXPECT_TRUE(Intersection(Grown(box, kSpacing / 2), Grown(button, kSpacing / 2)).Empty())
+                    << what << " a spacing from the buttons";
+            }
+            const ui::TextLayout layout = text->Layout();
+            EXPECT_LE(layout.height, box.height + 0.5f) << what << " fits its box";
+            EXPECT_LE(layout.width, box.width + 0.5f) << what << " fits its box";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(MenuLanguages, DialogRoom, ::testing::Values(0, 1));
+
+TEST_F(Dialogs, OfflineTheFailureNoticeComesAfterThreeTriesAndRetryTestsAgain) {
+    const std::string url = std::string(kServer) + "/Voices/v001";
+    ServeText(url, std::string(1024, 'x'));
+    DownloadManager& service = DownloadManager::Instance();
+    const double start = app->Engine().Time().unscaledTime;
+    service.StartRoutine(service.ShowDownloadDialogRoutine(nullptr, url, {}));
+    ASSERT_TRUE(app->RunUntil([] { return DownloadFailed::Instance().IsOpen(); }));
+    EXPECT_EQ(CallsTo(S3::DUMMY()), 3u);
+    EXPECT_GE(app->Engine().Time().unscaledTime - start, 4.0);
+    EXPECT_EQ(CallsTo(url), 0u) << "no size is asked for without a connection";
+
+    // The server answers now: the retry's test passes at its first request and the size is asked.
+    ServeText(S3::DUMMY(), "ok");
+    app->Tap("DownloadFailed/Shade/Panel/Retry");
+    ASSERT_TRUE(
+        app->RunUntil([] { return DownloadDialog::instance() && DownloadDialog::instance()->IsOpen(); }));
+    EXPECT_EQ(CallsTo(S3::DUMMY()), 4u);
 }
 
 class VersionCheck : public ContentTest {

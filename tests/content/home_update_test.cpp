@@ -125,15 +125,18 @@ TEST_F(HomeUpdate, AMissingSpeechFileIsOfferedAndFetchedWithTheVoiceAddress) {
 
 TEST_F(HomeUpdate, WhileOfflineTheCheckWaitsForTheServer) {
     web.Remove(S3::DUMMY());
+    const double start = app->Engine().Time().unscaledTime;
     Home_BundleUpdater::Instance().CheckForUpdate();
-    app->RunFor(3);
+    ASSERT_TRUE(app->RunUntil([&] { return app->Logged("isConnectedToInternet task return false"); }));
+    // One failed test is three requests, two seconds apart.
+    EXPECT_EQ(CallsTo(S3::DUMMY()), 3u);
+    EXPECT_GE(app->Engine().Time().unscaledTime - start, 4.0);
     EXPECT_FALSE(UpdaterGone());
-    EXPECT_TRUE(app->Logged("isConnectedToInternet task was faulted"));
-    // A server that answers with an error is told apart from no answer at all.
+    // An error status is no answer either, and the updater keeps testing.
     web.Serve(S3::DUMMY(), {500, "", {}});
-    app->RunFor(3);
+    app->RunFor(10);
+    EXPECT_GE(CallsTo(S3::DUMMY()), 6u);
     EXPECT_FALSE(UpdaterGone());
-    EXPECT_TRUE(app->Logged("isConnectedToInternet task return false"));
     ServeText(S3::DUMMY(), "ok");
     ASSERT_TRUE(app->RunUntil([&] { return UpdaterGone(); }));
 }

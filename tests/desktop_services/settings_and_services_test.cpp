@@ -46,40 +46,27 @@ TEST_F(SettingsTest, TheUsersFileAndThenTheCommandLineOverrideTheShippedOnes) {
     EXPECT_EQ(defaults.speechDataPassword, "shipped-secret");
     EXPECT_FALSE(defaults.dataDirGiven);
 
-    auto given = LoadSettings(
-        {"--content-root", "http://127.0.0.1:8000/root", "--settings", extra.string(), "--data-dir",
-         (dir_ / "data").string(), "--alarm-ring", R"({"alarmID":1})", "--lang", "en"},
-        shipped, user);
+    SettingsOptions options;
+    options.contentRoot = "http://127.0.0.1:8000/root";
+    options.settingsFiles = {extra};
+    options.dataDir = dir_ / "data";
+    options.alarmRing = R"({"alarmID":1})";
+    auto given = LoadSettings(options, shipped, user);
     EXPECT_EQ(given.contentRoot, "http://127.0.0.1:8000/root/");
     EXPECT_EQ(given.speechDataPassword, "extra-secret");
     EXPECT_EQ(given.dataDir, dir_ / "data");
+    EXPECT_TRUE(given.dataDirGiven);
     EXPECT_EQ(given.alarmRing, R"({"alarmID":1})");
-    EXPECT_EQ(given.rest, (std::vector<std::string>{"--lang", "en"}));
 
-    // A Lark started for a ring finds the same things, and the password travels by file only.
-    auto relaunch = given.RelaunchArguments();
-    auto again = LoadSettings(relaunch, shipped, user);
-    EXPECT_EQ(again.contentRoot, given.contentRoot);
-    EXPECT_EQ(again.dataDir, given.dataDir);
-    EXPECT_EQ(again.speechDataPassword, "extra-secret");
-    for (const auto& argument : relaunch) {
+    // The password travels by file only; the program's own parser reads the rest back (its test).
+    for (const auto& argument : given.RelaunchArguments()) {
         EXPECT_EQ(argument.find("secret"), std::string::npos);
     }
     EXPECT_EQ(given.Describe().find("secret"), std::string::npos) << given.Describe();
 
-    // The command line takes "--option=value" as well; the data must not go to the default folder.
-    auto joined = LoadSettings({"--data-dir=" + (dir_ / "data").string(), "--content-root=http://h/r",
-                                "--settings=" + extra.string(), "--size=540x960"},
-                               shipped, user);
-    EXPECT_EQ(joined.dataDir, dir_ / "data");
-    EXPECT_TRUE(joined.dataDirGiven);
-    EXPECT_EQ(joined.contentRoot, "http://h/r/");
-    EXPECT_EQ(joined.speechDataPassword, "extra-secret");
-    EXPECT_EQ(joined.rest, (std::vector<std::string>{"--size=540x960"}));
-
-    EXPECT_THROW(LoadSettings({"--content-root"}, shipped, user), std::invalid_argument);
-    EXPECT_THROW(LoadSettings({"--settings", (dir_ / "none.conf").string()}, shipped, user),
-                 std::invalid_argument);
+    SettingsOptions missing;
+    missing.settingsFiles = {dir_ / "none.conf"};
+    EXPECT_THROW(LoadSettings(missing, shipped, user), std::invalid_argument);
 }
 
 class FixedClock : public device::Clock {

@@ -26,8 +26,8 @@ TEST_F(ScreenLayout, TitlesSitOnTheHeaderAndTheLineBetweenItAndTheDigits) {
         std::string digits;  // empty where the screen has none
     };
     const Case cases[] = {
-        {"Timer", {"Title", "Back"}, "SerifuBox", "Main/Digits"},
-        {"Stopwatch", {"Title", "Back"}, "SerifuBox", "Digits"},
+        {"Timer", {"Header/Title", "Header/Back"}, "SerifuBox", "Main/Digits"},
+        {"Stopwatch", {"Header/Title", "Header/Back"}, "SerifuBox", "Digits"},
         {"OyasumiMode", {"Title"}, "OkirundesukaPanel", ""},
     };
     for (const Case& c : cases) {

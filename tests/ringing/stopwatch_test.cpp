@@ -54,13 +54,13 @@ TEST_F(StopwatchScreen, StopResumesWhereItStoppedAndClearStartsAgainFromZero) {
     EXPECT_FALSE(Shown("Clear"));
     Press("Start2");
     EXPECT_TRUE(Shown("Stop"));
-    EXPECT_FALSE(Shown("Back"));
+    EXPECT_FALSE(Shown("Header/Back"));
     app->RunFor(5.3);
     app->Tap("Canvas/Stop");
     app->Frame();
     const double stopped = Seconds();
     EXPECT_NEAR(stopped, 5.3, 0.15);
-    EXPECT_TRUE(Shown("Start") && Shown("Clear") && Shown("Back"));
+    EXPECT_TRUE(Shown("Start") && Shown("Clear") && Shown("Header/Back"));
     EXPECT_FALSE(Shown("Start2"));
     // The two flags lie under each other's names.
     EXPECT_EQ(Stored("IS_STOPWATCH_RUNNING"), 1);
@@ -83,7 +83,7 @@ TEST_F(StopwatchScreen, AStoppedRunIsNotResumedOnTheNextVisit) {
     Press("Start2");
     app->RunFor(3);
     Press("Stop");
-    Press("Back");
+    Press("Header/Back");
     ASSERT_TRUE(app->RunUntilScene("HomeScene", 3));
     foundation::StackSceneManager::SceneChange("Stopwatch");
     ASSERT_TRUE(app->RunUntilScene("Stopwatch", 3));

@@ -126,7 +126,7 @@ TEST_F(TimerScreen, ASetCountdownAnnouncesCountsDownInTheBubbleAndEndsWithTheJin
     app->Frame();
     EXPECT_TRUE(Shown("Stop"));
     EXPECT_FALSE(Shown("Main/Start"));
-    EXPECT_FALSE(Shown("Back"));
+    EXPECT_FALSE(Shown("Header/Back"));
     EXPECT_TRUE(foundation::BackButton::Instance().isBlockingBackButton);
     EXPECT_EQ(device.preferences.GetInt("THROW_NOTIFICATION", 0), 1);
     const auto seen = BubbleFor(70 + alarms::Timer::kEndGraceSeconds + 1);
@@ -166,7 +166,7 @@ TEST_F(TimerScreen, StoppingKeepsTheRemainingTimeAsThePresetAndStartContinuesFro
 
     // The back button zeroes the preset for the next visit.
     app->RunFor(1.1);
-    app->Tap("Canvas/Back");
+    app->Tap("Canvas/Header/Back");
     ASSERT_TRUE(app->RunUntilScene("HomeScene", 3));
     foundation::StackSceneManager::SceneChange("Timer");
     ASSERT_TRUE(app->RunUntilScene("Timer", 3));

@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 
 inline const fs::path kPacked = LARK_PACKED_DIR;
 inline constexpr const char* kDecide = "CharacterSelection/Canvas/Decide";
-inline constexpr const char* kBack = "CharacterSelection/Canvas/Back";
+inline constexpr const char* kBack = "CharacterSelection/Canvas/Header/Back";
 inline constexpr const char* kQuestion = "CharacterSelection/Canvas/Question";
 inline constexpr const char* kQuestionYes = "CharacterSelection/Canvas/Question/Yes";
 inline constexpr const char* kSizePanel = "CharacterSelection/Canvas/DownloadSize";

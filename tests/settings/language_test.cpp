@@ -99,7 +99,7 @@ TEST_F(LanguageTest, BackReturnsToTheHomeScreen) {
     foundation::StackSceneManager::SceneChange(kScreen);
     app->RunUntilScene(kScreen);
     app->Frames(2);
-    app->Tap("Canvas/Back");
+    app->Tap("Canvas/Header/Back");
     EXPECT_TRUE(app->RunUntilScene("HomeScene"));
 }
 

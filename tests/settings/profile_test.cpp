@@ -87,7 +87,7 @@ TEST_F(ProfileTest, BackStoresNothingAndForgetsTheHonorificBeingEdited) {
     Tap(P("YobikataMenu/Panel/Panel/Kun"));
     Tap(P("YobikataMenu/Panel/Panel/Decide"));
     EXPECT_EQ(Panel().yobikata_txt->text, "くん");
-    Tap(P("Back"));
+    Tap(P("Header/Back"));
     EXPECT_FALSE(Shown(kPanel));
     EXPECT_EQ(Profile::UserName(), "もと");
     EXPECT_EQ(Profile::SuffixKey(), "San");
@@ -231,7 +231,7 @@ TEST_F(ProfileTest, TheFirstRunPathHidesBackAndHandsTheProfileToTheIntroduction)
     Panel().OpenFromFirstInitializationScreen();
     app->Frames(1);
     EXPECT_EQ(Panel().FieldText(), "");
-    EXPECT_FALSE(Shown(P("Back")));
+    EXPECT_FALSE(Shown(P("Header/Back")));
     EnterName("ゆう");
     Tap(P("OK"));
     EXPECT_EQ(heard, "ゆう 2026/12/28");

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 namespace lark::app {
 namespace {
@@ -12,11 +15,58 @@ TEST(CommandLine, TakesItsOptionsInBothForms) {
     const CommandLine line = ParseCommandLine({"--data-dir", "/tmp/d", "--content-root=file:///srv/lark",
                                                "--size", "540x960", "--alarm-ring", R"({"alarmID":1})"});
     EXPECT_FALSE(line.error);
-    EXPECT_EQ(line.dataDir, "/tmp/d");
-    EXPECT_EQ(line.contentRoot, "file:///srv/lark");
+    EXPECT_EQ(line.settings.dataDir, "/tmp/d");
+    EXPECT_EQ(line.settings.contentRoot, "file:///srv/lark");
     EXPECT_EQ(line.windowSize, (Vec2{540, 960}));
-    EXPECT_EQ(line.alarmRing, R"({"alarmID":1})");
+    EXPECT_EQ(line.settings.alarmRing, R"({"alarmID":1})");
     EXPECT_EQ(ChooseFolders(line).cache, "/tmp/d/cache");
+}
+
+class Folder : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("lark-command-line-test-" +
+                std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+    desktop::LarkSettings Load(const std::vector<std::string>& arguments) {
+        const CommandLine line = ParseCommandLine(arguments);
+        EXPECT_FALSE(line.error) << *line.error;
+        return desktop::LoadSettings(line.settings, dir_ / "shipped.conf", dir_ / "user.conf");
+    }
+    std::filesystem::path dir_;
+};
+
+using CommandLineSettings = Folder;
+
+TEST_F(CommandLineSettings, TheSettingsTakeWhatTheParserRead) {
+    std::ofstream(dir_ / "extra.conf") << "speech_data_password = extra-secret\n";
+    // "--data-dir=DIR" must not leave the data in the default folder.
+    const auto joined = Load({"--data-dir=" + (dir_ / "data").string(), "--content-root=http://h/r",
+                              "--settings=" + (dir_ / "extra.conf").string(), "--size=540x960",
+                              "--web-site-root", "https://site.example"});
+    EXPECT_EQ(joined.dataDir, dir_ / "data");
+    EXPECT_TRUE(joined.dataDirGiven);
+    EXPECT_EQ(joined.contentRoot, "http://h/r/");
+    EXPECT_EQ(joined.webSiteRoot, "https://site.example/");
+    EXPECT_EQ(joined.speechDataPassword, "extra-secret");
+
+    // A Lark that the alarm daemon starts for a ring is given these: they must parse, and find the
+    // same data folder, content and password.
+    std::vector<std::string> relaunch = joined.RelaunchArguments();
+    relaunch.insert(relaunch.end(), {"--alarm-ring", R"({"alarmID":2})"});
+    const auto again = Load(relaunch);
+    EXPECT_EQ(again.dataDir, joined.dataDir);
+    EXPECT_EQ(again.contentRoot, joined.contentRoot);
+    EXPECT_EQ(again.webSiteRoot, joined.webSiteRoot);
+    EXPECT_EQ(again.speechDataPassword, "extra-secret");
+    EXPECT_EQ(again.alarmRing, R"({"alarmID":2})");
+
+    const auto defaults = Load({});
+    EXPECT_FALSE(defaults.dataDirGiven);
+    EXPECT_FALSE(defaults.alarmRing);
 }
 
 TEST(CommandLine, SaysWhatIsWrongWithABadArgument) {

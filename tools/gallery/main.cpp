@@ -44,7 +44,9 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(scratch / "cache");
     desktop::Host host(argc, argv, {scratch.string(), (scratch / "cache").string(), LARK_VERSION, true});
     // The whole device, on a scratch data folder, as the program has it.
-    const desktop::LarkSettings settings = desktop::LoadSettings({"--data-dir", scratch.string()});
+    desktop::SettingsOptions options;
+    options.dataDir = scratch;
+    const desktop::LarkSettings settings = desktop::LoadSettings(options);
     const std::filesystem::path shipped = app::ShippedFolder();
     app::DesktopServices services(host.Device(), settings, shipped);
     services.Install(host.Device());

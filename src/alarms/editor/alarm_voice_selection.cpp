@@ -82,6 +82,14 @@ bool Alarm_VoiceSetSelection::IsOpen() const {
     return panel && panel->ActiveSelf();
 }
 
+void Alarm_VoiceSetSelection::OnVoiceSetsArrived() {
+    if (!IsOpen() || !header_voiceSet || !header_voiceSet->ActiveSelf()) {
+        return;
+    }
+    DestroyAllAlarmSetInstances();
+    InstantiateVoiceSetInstanceToScrollView();
+}
+
 void Alarm_VoiceSetSelection::OpenPanel_VoiceSetSelection(int slotIndex) {
     foundation::BackButton::Instance().Push(
         LARK_METHOD(this, Alarm_VoiceSetSelection, OnClick_BackButton_FromVoiceSet));

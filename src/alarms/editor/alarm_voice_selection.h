@@ -105,6 +105,9 @@ public:
     void SwitchToAlarmVoice();
     void ClosePanel();
     bool IsOpen() const;
+    // The voice sets came after the list was opened (the catalogue was still on its way): a list of
+    // sets on screen shows them now.
+    void OnVoiceSetsArrived();
 
 protected:
     void OnCreate() override;

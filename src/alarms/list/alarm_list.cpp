@@ -5,6 +5,7 @@
 #include "alarms/editor/alarm_pickers.h"
 #include "alarms/editor/alarm_settings.h"
 #include "alarms/editor/alarm_sound.h"
+#include "alarms/editor/alarm_voice_selection.h"
 #include "alarms/ios/ios_alarm_manager.h"
 #include "alarms/ringing/alarm_receiver.h"
 #include "alarms/store/alarm_store.h"
@@ -167,6 +168,9 @@ void Alarm_List::OnCreate() {
             catalogSubscription_ = catalog->OnCatalogReady().Subscribe([self] {
                 if (self && self->allVoiceSet.empty()) {
                     self->LoadVoiceSets();
+                    if (const Ref<Alarm_VoiceSetSelection>& selection = *Alarm_VoiceSetSelection::singleton) {
+                        selection->OnVoiceSetsArrived();
+                    }
                 }
             });
         }

@@ -6,6 +6,7 @@
 #include "alarms/list/alarm_list.h"
 #include "alarms/list/alarm_screen_layout.h"
 #include "alarms/permission/overlays_permission_dialog.h"
+#include "content/items/item_catalog.h"
 #include "foundation/gallery/open_on_start.h"
 #include "foundation/localization/localization_main.h"
 #include "foundation/widgets/lark_button.h"
@@ -17,12 +18,43 @@ namespace {
 
 constexpr const char* kAlarmScene = "Alarm";
 
-SceneBuilder Showing(bool english, std::function<void()> open) {
-    return [english, open = std::move(open)](Scene& scene) {
+// A gallery page that needs the item catalogue, as the program has it by the time the user opens
+// the alarms: the page opens once the catalogue has come, or after a bounded wait.
+class OpenWithCatalogue final : public Component {
+public:
+    static constexpr int kCatalogueFrames = 30;
+    std::function<void()> open;
+
+protected:
+    void OnStart() override { StartRoutine(Open()); }
+
+private:
+    Routine Open() {
+        co_await NextFrame();
+        for (int frame = 0; frame < kCatalogueFrames && !content::ItemCatalog::singleton().IsCatalogReady();
+             ++frame) {
+            co_await NextFrame();
+        }
+        if (open) {
+            open();
+        }
+    }
+};
+
+SceneBuilder Showing(bool english, std::function<void()> open, bool needsCatalogue = false) {
+    return [english, open = std::move(open), needsCatalogue](Scene& scene) {
         foundation::LocalizationMain::SetCurrentLanguage(english ? foundation::LanguageType::English
                                                                  : foundation::LanguageType::Japanese);
+        if (needsCatalogue) {
+            // Made before the screen, so that the list hears when the catalogue comes.
+            content::ItemCatalog::singleton();
+        }
         BuildAlarmScene(scene);
-        foundation::OpenOnceStarted(scene, open);
+        if (needsCatalogue) {
+            scene.CreateObject("GalleryOpener").AddComponent<OpenWithCatalogue>().open = open;
+        } else {
+            foundation::OpenOnceStarted(scene, open);
+        }
     };
 }
 
@@ -73,12 +105,15 @@ void AddGalleryScenes(std::map<std::string, SceneBuilder>& scenes, bool english)
                            editor->OnClick_Smooze();
                        }
                    }));
-    scenes.emplace("Alarm.VoiceSets", Showing(english, [] {
-                       if (auto* editor = Editor()) {
-                           editor->Activate();
-                           editor->OnClick_Alarm3();
-                       }
-                   }));
+    scenes.emplace("Alarm.VoiceSets", Showing(
+                                          english,
+                                          [] {
+                                              if (auto* editor = Editor()) {
+                                                  editor->Activate();
+                                                  editor->OnClick_Alarm3();
+                                              }
+                                          },
+                                          true));
     scenes.emplace("Alarm.SameTime", Showing(english, [] {
                        if (auto* editor = Editor()) {
                            editor->Activate();

@@ -32,7 +32,7 @@ namespace theme = ui::theme;
 using foundation::LarkButton;
 
 constexpr float kWidth = 1080;
-constexpr float kHeaderHeight = 180;
+constexpr float kHeaderHeight = look::kHeaderSize.y;
 constexpr float kBottomBarHeight = 220;
 constexpr float kRowWidth = 960;
 constexpr float kRowHeight = 220;
@@ -43,7 +43,6 @@ constexpr float kWheelHeight = 380;
 constexpr float kBarButtonWidth = 320;
 constexpr float kSlotMark = 16;
 constexpr float kWheelWidth = 260;
-constexpr Vec2 kBackSize{150, 120};
 // Wide enough for two buttons side by side with a spacing around each.
 constexpr Vec2 kSmallPanelSize{2 * look::kButtonSize.x + 3 * look::kSpacing, 760};
 constexpr Vec2 kDaySize{112, 150};
@@ -124,30 +123,6 @@ SceneObject& ScrollList(SceneObject& area, float spacing, Ref<ui::ScrollRect>* s
         *scrollOut = Ref<ui::ScrollRect>(&scroll);
     }
     return content;
-}
-
-// The back arrow at the left of a header.
-LarkButton& BackArrow(SceneObject& header) {
-    SceneObject& back =
-        build::Place(header, "Back", {0, 0.5f}, {look::kSpacing + kBackSize.x / 2, 0}, kBackSize);
-    auto& image = build::RoundedPanel(back, look::kQuietButton, look::kButtonCorner);
-    auto& button = back.AddComponent<LarkButton>();
-    button.targetGraphic = Ref<ui::Graphic>(&image);
-    Text(back, "Arrow", {0.5f, 0.5f}, {}, kBackSize, "‹", look::kTitleText);
-    return button;
-}
-
-SceneObject& Header(SceneObject& parent, std::string name, const std::string& title,
-                    Ref<ui::Text>* titleOut = nullptr) {
-    SceneObject& header =
-        build::Place(parent, std::move(name), {0.5f, 1}, {0, -kHeaderHeight / 2}, {kWidth, kHeaderHeight});
-    // The header bar of every screen with a back button.
-    build::RoundedPanel(header, look::kPanel, 0);
-    auto& label = Text(header, "Title", {0.5f, 0.5f}, {}, {640, kHeaderHeight}, title, look::kTitleText);
-    if (titleOut) {
-        *titleOut = Ref<ui::Text>(&label);
-    }
-    return header;
 }
 
 // A filled slider with a knob, 0 to 1.
@@ -290,14 +265,9 @@ Template LineRowTemplate() {
 void BuildList(SceneObject& canvas, Alarm_List& list) {
     SceneObject& panel = build::Fill(canvas, "ListPanel");
     list.panel = Ref<SceneObject>(&panel);
-    SceneObject& header = Header(panel, "Header", T("alarm.title"));
-    Bind(BackArrow(header), list, [](Alarm_List& l) { l.OnClick_BackButton(); });
-    SceneObject& who = build::Place(header, "Character", {1, 0.5f}, {-look::kSpacing - 130, 0}, {260, 110});
-    auto& whoImage = build::RoundedPanel(who, look::kQuietButton, look::kButtonCorner);
-    auto& whoButton = who.AddComponent<LarkButton>();
-    whoButton.targetGraphic = Ref<ui::Graphic>(&whoImage);
-    Text(who, "Label", {0.5f, 0.5f}, {}, {240, 110}, T("alarm.character"), look::kSmallText);
-    Bind(whoButton, list, [](Alarm_List& l) {
+    const build::HeaderBar header = build::Header(panel, "Header", "alarm.title");
+    Bind(header.back, list, [](Alarm_List& l) { l.OnClick_BackButton(); });
+    Bind(build::HeaderButton(header, "Character", "alarm.character"), list, [](Alarm_List& l) {
         l.OnClickCharacterSelection();
         closet::CharacterSelection::Ensure().Open();
     });
@@ -382,15 +352,14 @@ void BuildVoiceSelection(SceneObject& canvas, Alarm_VoiceSetSelection& selection
     SceneObject& root = build::Fill(canvas, "VoicePanel");
     build::RoundedPanel(root, look::kNight, 0);
     selection.panel = Ref<SceneObject>(&root);
-    SceneObject& setHeader = Header(root, "HeaderVoiceSet", "");
-    selection.alarmSlotTxt = Ref<ui::Text>(setHeader.Find("Title")->GetComponent<ui::Text>());
-    Bind(BackArrow(setHeader), selection,
-         [](Alarm_VoiceSetSelection& s) { s.OnClick_BackButton_FromVoiceSet(); });
-    SceneObject& lineHeader = Header(root, "HeaderAlarmVoice", T("alarm.voice.lines"));
-    Bind(BackArrow(lineHeader), selection,
+    const build::HeaderBar setHeader = build::Header(root, "HeaderVoiceSet", "");
+    selection.alarmSlotTxt = Ref<ui::Text>(&setHeader.title);
+    Bind(setHeader.back, selection, [](Alarm_VoiceSetSelection& s) { s.OnClick_BackButton_FromVoiceSet(); });
+    const build::HeaderBar lineHeader = build::Header(root, "HeaderAlarmVoice", "alarm.voice.lines");
+    Bind(lineHeader.back, selection,
          [](Alarm_VoiceSetSelection& s) { s.OnClick_BackButton_FromAlarmVoice(); });
-    selection.header_voiceSet = Ref<SceneObject>(&setHeader);
-    selection.header_alarmVoice = Ref<SceneObject>(&lineHeader);
+    selection.header_voiceSet = Ref<SceneObject>(&setHeader.bar);
+    selection.header_alarmVoice = Ref<SceneObject>(&lineHeader.bar);
     constexpr float kNameBar = 110;
     SceneObject& bar =
         build::Place(root, "NameBar", {0.5f, 1}, {0, -kHeaderHeight - kNameBar / 2}, {kWidth, kNameBar});
@@ -403,7 +372,7 @@ void BuildVoiceSelection(SceneObject& canvas, Alarm_VoiceSetSelection& selection
     selection.content = Ref<SceneObject>(&ScrollList(area, look::kSpacing / 2));
     selection.alarmSelection_template = VoiceSetRowTemplate();
     selection.serifuTemplate = LineRowTemplate();
-    lineHeader.SetActive(false);
+    lineHeader.bar.SetActive(false);
     root.SetActive(false);
 }
 
@@ -428,8 +397,9 @@ void BuildEditor(SceneObject& canvas, Alarm_Settings& editor) {
     SceneObject& panel = build::Fill(canvas, "EditorPanel");
     build::RoundedPanel(panel, look::kNight, 0);
     editor.panel = Ref<SceneObject>(&panel);
-    SceneObject& header = Header(panel, "Header", "", &editor.headerTitle);
-    Bind(BackArrow(header), editor, [](Alarm_Settings& e) { e.OnClick_Cancel(); });
+    const build::HeaderBar header = build::Header(panel, "Header", "");
+    editor.headerTitle = Ref<ui::Text>(&header.title);
+    Bind(header.back, editor, [](Alarm_Settings& e) { e.OnClick_Cancel(); });
 
     SceneObject& bottom =
         build::Place(panel, "BottomBar", {0.5f, 0}, {0, kBottomBarHeight / 2}, {kWidth, kBottomBarHeight});
@@ -498,7 +468,7 @@ void BuildEditor(SceneObject& canvas, Alarm_Settings& editor) {
     }
 
     auto& resizer = area.AddComponent<Alarm_SettingResizer>();
-    resizer.top = Ref<ui::RectTransform>(&ui::RectOf(header));
+    resizer.top = Ref<ui::RectTransform>(&ui::RectOf(header.bar));
     resizer.bot = Ref<ui::RectTransform>(&ui::RectOf(bottom));
     resizer.myRectTransform = Ref<ui::RectTransform>(&ui::RectOf(area));
     resizer.scrollRect = scroll;

@@ -31,7 +31,7 @@ const std::vector<Stopwatch_SpeakParts::Speaker> kMilestones = {{10, Serifu::Sec
 }  // namespace
 
 void BuildStopwatchScene(Scene& scene) {
-    auto [canvas, back, bubble] = BuildClockScreen("stopwatch.title", "stopwatch.back", 560);
+    auto [canvas, back, bubble] = BuildClockScreen("stopwatch.title");
 
     auto digits = BuildClockDigits(canvas, {2, 2, 2, -1});
     auto& shown = canvas.AddComponent<Stopwatch_Text>();

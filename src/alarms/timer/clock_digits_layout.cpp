@@ -18,30 +18,20 @@ namespace build = foundation::build;
 namespace look = foundation::look;
 using L = ClockDigitsLayout;
 
-constexpr float kHeaderHeight = ui::theme::kHeaderSize.y;
 // The bar is a little see-through, so that the character's crown shows faintly behind it.
 constexpr float kHeaderOpacity = 0.92f;
-// Right of the back button, which takes the top left.
-constexpr float kTitleRight = 250;
-constexpr Vec2 kBackButtonAt{250, -kHeaderHeight / 2};
 
 }  // namespace
 
-ClockScreen BuildClockScreen(const std::string& titleKey, const std::string& backKey, float titleWidth) {
+ClockScreen BuildClockScreen(const std::string& titleKey) {
     SceneObject& canvas = ui::Screen("Canvas").Build(nullptr);
     stage::BuildCharacterStage(canvas, {.zoomPan = false, .lookAt = true, .tap = false});
     canvas.AddComponent<foundation::SpriteText>();
     // The title sits on a bar of its own: over the character's crown it could not be read.
-    SceneObject& header =
-        build::Place(canvas, "Header", {0.5f, 1}, {0, -kHeaderHeight / 2}, ui::theme::kHeaderSize);
-    build::RoundedPanel(header, look::kPanel.WithAlpha(kHeaderOpacity), 0).raycastTarget = false;
-    build::Label(
-        build::Place(canvas, "Title", {0.5f, 1}, {kTitleRight, -kHeaderHeight / 2}, {titleWidth, 100}),
-        ui::ResolveText(titleKey), look::kTitleText);
-    auto& back = build::TextButton(canvas, "Back", backKey, {0, 1}, kBackButtonAt, false);
+    const build::HeaderBar header = build::Header(canvas, "Header", titleKey, kHeaderOpacity);
     // Under the bar, over the crown: below it the bubble would hide the character's mouth.
     stage::Home_SerifuBox& bubble = stage::BuildSpeechBubble(canvas);
-    return {canvas, back, bubble};
+    return {canvas, header.back, bubble};
 }
 
 std::vector<std::vector<Ref<ui::Text>>> BuildClockDigits(SceneObject& parent,

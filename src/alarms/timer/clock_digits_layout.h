@@ -35,7 +35,7 @@ struct ClockScreen {
     foundation::LarkButton& back;
     stage::Home_SerifuBox& bubble;
 };
-ClockScreen BuildClockScreen(const std::string& titleKey, const std::string& backKey, float titleWidth);
+ClockScreen BuildClockScreen(const std::string& titleKey);
 
 // Runs action on target when the button is clicked, as long as the target lives.
 template <class T, class F>

@@ -93,7 +93,7 @@ Timer_Error7Seconds& BuildMinimumMessage(SceneObject& canvas) {
 }  // namespace
 
 void BuildTimerScene(Scene& scene) {
-    auto [canvas, back, bubble] = BuildClockScreen("timer.title", "timer.back", 500);
+    auto [canvas, back, bubble] = BuildClockScreen("timer.title");
 
     SceneObject& main = build::Fill(canvas, "Main");
     auto digits = BuildClockDigits(main, {2, 2, 2});

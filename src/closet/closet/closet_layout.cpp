@@ -34,7 +34,6 @@ constexpr Vec2 kIconSize{190, 190};
 constexpr Vec2 kTabSize{170, 200};
 constexpr Vec2 kTabStrip{1040, 240};
 constexpr Vec2 kShownTab{330, 220};
-constexpr Vec2 kSmallButton{240, 120};
 constexpr Vec2 kPill{170, 56};
 constexpr Vec2 kRowSize{1000, 170};
 constexpr Vec2 kHeaderRow{1000, 130};
@@ -252,16 +251,8 @@ foundation::LarkButton& Button(SceneObject& parent, std::string name, const std:
 }
 
 void BuildHeader(SceneObject& root, ClosetManager& manager) {
-    SceneObject& header =
-        build::Place(root, "Header", {0.5f, 1}, {0, -kHeaderHeight / 2}, ui::theme::kHeaderSize);
-    build::RoundedPanel(header, look::kPanel, 0);
-    Text(header, "Title", {0.5f, 0.5f}, {}, {600, 90}, ResolveText("closet.title"), look::kTitleText);
-    SceneObject& back = build::Place(header, "Back", {0, 0.5f}, {40 + kSmallButton.x / 2, 0}, kSmallButton);
-    auto& image = build::RoundedPanel(back, look::kQuietButton, look::kButtonCorner);
-    build::Label(build::Fill(back, "Label"), ResolveText("closet.back"), look::kBodyText);
-    auto& button = back.AddComponent<foundation::LarkButton>();
-    button.targetGraphic = Ref<ui::Graphic>(&image);
-    Wire(button, manager, [](ClosetManager& m) { m.OnClick_HeaderBack(); });
+    Wire(build::Header(root, "Header", "closet.title").back, manager,
+         [](ClosetManager& m) { m.OnClick_HeaderBack(); });
 }
 
 void BuildBase(SceneObject& root, ClosetManager& manager) {
@@ -483,9 +474,10 @@ T& BuildNotice(const char* objectName, const std::string& messageKey) {
     SceneObject& root = Runtime::Current().CreateObject(objectName);
     content::widgets::OverlayCanvas(root, content::widgets::kDialogSortingOrder);
     SceneObject& shade = content::widgets::Shade(root, "Shade");
-    SceneObject& panel = content::widgets::Panel(
-        shade, "Panel", {content::widgets::kDialogWidth, content::widgets::kDialogHeight / 2});
-    content::widgets::Label(panel, "Message", {780, 200}, {0, 60}).text = ResolveText(messageKey);
+    SceneObject& panel = content::widgets::Panel(shade, "Panel", content::widgets::kNoticeSize);
+    content::widgets::Label(panel, "Message", content::widgets::kNoticeBodySize,
+                            content::widgets::kNoticeBodyPosition)
+        .text = ResolveText(messageKey);
     T& dialog = root.AddComponent<T>();
     root.SetActive(false);
     return dialog;
@@ -498,11 +490,12 @@ Closet_ErrorNoNetwork& BuildNoNetworkNotice() {
         BuildNotice<Closet_ErrorNoNetwork>(Closet_ErrorNoNetwork::TEMPLATE_NAME, "closet.nonetwork");
     Ref<Closet_ErrorNoNetwork> self(&dialog);
     SceneObject& panel = *dialog.Object().Find("Shade/Panel");
-    content::widgets::LabelledButton(panel, "Close", ResolveText("closet.close"), {0, -100}, true, [self] {
-        if (self) {
-            self->OnClick_Close();
-        }
-    });
+    content::widgets::LabelledButton(panel, "Close", ResolveText("closet.close"),
+                                     content::widgets::kNoticeButtonPosition, true, [self] {
+                                         if (self) {
+                                             self->OnClick_Close();
+                                         }
+                                     });
     return dialog;
 }
 
@@ -511,16 +504,20 @@ Closet_ErrorDownloadableContentAvailable& BuildContentAvailableNotice() {
                                                                          "closet.content.available");
     Ref<Closet_ErrorDownloadableContentAvailable> self(&dialog);
     SceneObject& panel = *dialog.Object().Find("Shade/Panel");
-    content::widgets::LabelledButton(panel, "No", ResolveText("closet.no"), {-200, -100}, false, [self] {
-        if (self) {
-            self->OnClickNo();
-        }
-    });
-    content::widgets::LabelledButton(panel, "Yes", ResolveText("closet.yes"), {200, -100}, true, [self] {
-        if (self) {
-            self->OnClickYes();
-        }
-    });
+    content::widgets::LabelledButton(
+        panel, "No", ResolveText("closet.no"),
+        {content::widgets::kLeftButtonPosition.x, content::widgets::kNoticeButtonPosition.y}, false, [self] {
+            if (self) {
+                self->OnClickNo();
+            }
+        });
+    content::widgets::LabelledButton(
+        panel, "Yes", ResolveText("closet.yes"),
+        {content::widgets::kRightButtonPosition.x, content::widgets::kNoticeButtonPosition.y}, true, [self] {
+            if (self) {
+                self->OnClickYes();
+            }
+        });
     return dialog;
 }
 

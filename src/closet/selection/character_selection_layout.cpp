@@ -78,22 +78,6 @@ foundation::LoadingAnimation& BuildSpinner(SceneObject& parent, const std::strin
     return animation;
 }
 
-foundation::LarkButton& BuildIconButton(SceneObject& parent, const std::string& name, const std::string& icon,
-                                        Vec2 anchor, Vec2 offset) {
-    SceneObject& object =
-        build::Place(parent, name, anchor, offset, {look::kTouchTarget, look::kTouchTarget});
-    auto& image = object.AddComponent<ui::Image>();
-    if (Ref<Picture> picture = assets::Resources::Of(Engine()).LoadPicture("Images/ui/" + icon)) {
-        image.sprite = ui::Sprite::Of(*picture);
-    } else {
-        image.sprite = ui::Sprite::Rounded(look::kTouchTarget / 2);
-        image.colour = look::kQuietButton;
-    }
-    auto& button = object.AddComponent<foundation::LarkButton>();
-    button.targetGraphic = Ref<ui::Graphic>(&image);
-    return button;
-}
-
 Template CharacterIconTemplate() {
     return {"CharacterIcon", [](SceneObject& root) {
                 auto& rect = ui::RectOf(root);
@@ -158,16 +142,7 @@ CharacterSelection& BuildCharacterSelection(SceneObject& root) {
     build::OverlayCanvas(canvas, kSelectionLayer);
     build::RoundedPanel(build::Fill(canvas, "Background"), look::kNight, 0);
 
-    // The header bar of every screen with a back button.
-    build::RoundedPanel(
-        build::Place(canvas, "Header", kTop, {0, -ui::theme::kHeaderSize.y / 2}, ui::theme::kHeaderSize),
-        look::kPanel, 0)
-        .raycastTarget = false;
-    build::Label(
-        build::Place(canvas, "Title", kTop, {0, -ui::theme::kHeaderSize.y / 2}, ui::theme::kHeaderSize),
-        ui::ResolveText("selection.title"), look::kTitleText);
-    auto& back = BuildIconButton(canvas, "Back", "back", {0, 1},
-                                 {look::kSpacing + look::kTouchTarget / 2, -ui::theme::kHeaderSize.y / 2});
+    auto& back = build::Header(canvas, "Header", "selection.title").back;
 
     // The portrait: a viewport that clips the sliding picture, and over it the area that hears flicks.
     SceneObject& portraitArea = build::Place(canvas, "Portrait", kMiddle, kPortraitOffset, kPortraitSize);

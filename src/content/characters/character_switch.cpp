@@ -199,19 +199,20 @@ void CharacterChangeMessage::OnClickClose() {
 }
 
 CharacterChangeMessage& BuildCharacterChangeMessage(SceneObject& root) {
-    constexpr Vec2 kSize{widgets::kDialogWidth, widgets::kDialogHeight};
     widgets::OverlayCanvas(root, widgets::kDialogSortingOrder);
     SceneObject& shade = widgets::Shade(root, "Shade");
-    SceneObject& panel = widgets::Panel(shade, "Panel", kSize);
+    SceneObject& panel = widgets::Panel(shade, "Panel", widgets::kNoticeSize);
     const bool english = MenuLanguage() != 0;
-    widgets::Label(panel, "Message", {780, 300}, {0, 80}).text =
+    widgets::Label(panel, "Message", widgets::kNoticeBodySize, widgets::kNoticeBodyPosition).text =
         english ? "This item belongs to another character.\nChange the character?"
                 : "ほかのキャラクターのアイテムです。\nキャラクターを変更しますか？";
     auto& dialog = root.AddComponent<CharacterChangeMessage>();
     Ref<CharacterChangeMessage> self(dialog);
-    widgets::LabelledButton(panel, "No", english ? "No" : "いいえ", {-200, -230}, false,
+    widgets::LabelledButton(panel, "No", english ? "No" : "いいえ",
+                            {widgets::kLeftButtonPosition.x, widgets::kNoticeButtonPosition.y}, false,
                             [self] { self->OnClickClose(); });
-    widgets::LabelledButton(panel, "Yes", english ? "Yes" : "はい", {200, -230}, true,
+    widgets::LabelledButton(panel, "Yes", english ? "Yes" : "はい",
+                            {widgets::kRightButtonPosition.x, widgets::kNoticeButtonPosition.y}, true,
                             [self] { self->OnClickYesBotton(); });
     return dialog;
 }

@@ -1,5 +1,7 @@
 #include "content/dialogs/content_widgets.h"
 
+#include <algorithm>
+
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 
@@ -43,6 +45,8 @@ ui::Text& Label(SceneObject& parent, const std::string& name, Vec2 size, Vec2 po
     label.maxSize = fontSize;
     label.alignment = ui::TextAnchor::MiddleCenter;
     label.colour = kWhite;
+    label.bestFit = true;
+    label.minSize = std::min(fontSize, ui::theme::kSmallText);
     return label;
 }
 
@@ -54,7 +58,7 @@ ui::Button& LabelledButton(SceneObject& parent, const std::string& name, const s
     rect.anchoredPosition = position;
     auto& image = object.AddComponent<ui::Image>();
     image.sprite = ui::Sprite::Rounded(kButtonHeight / 2);
-    image.colour = primary ? kAccent : kNavy;
+    image.colour = primary ? kAccent : kQuiet;
     auto& button = object.AddComponent<ui::Button>();
     button.targetGraphic = &image;
     button.onClick.Subscribe(std::move(action));

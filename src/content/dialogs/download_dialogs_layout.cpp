@@ -15,8 +15,9 @@ SceneObject& DialogPanel(SceneObject& root, const char* japaneseTitle, const cha
     widgets::OverlayCanvas(root, widgets::kDialogSortingOrder);
     SceneObject& shade = widgets::Shade(root, "Shade");
     SceneObject& panel = widgets::Panel(shade, "Panel", widgets::kDialogSize);
-    widgets::Label(panel, "Title", widgets::kDialogTitleSize, widgets::kDialogTitlePosition).text =
-        Choose(japaneseTitle, englishTitle);
+    widgets::Label(panel, "Title", widgets::kDialogTitleSize, widgets::kDialogTitlePosition,
+                   widgets::kTitleSize)
+        .text = Choose(japaneseTitle, englishTitle);
     return panel;
 }
 
@@ -51,8 +52,14 @@ DownloadFailed& BuildDownloadFailed(SceneObject& root) {
 DownloadAssetBundleDialog& BuildDownloadAssetBundleDialog(SceneObject& root) {
     SceneObject& panel = DialogPanel(root, "お知らせ", "Notice");
     auto& dialog = root.AddComponent<DownloadAssetBundleDialog>();
-    dialog.dialogText = &widgets::Label(panel, "Message", widgets::kDialogTitleSize, {0, 130});
-    dialog.sizeAndTimeText = &widgets::Label(panel, "SizeAndTime", widgets::kDialogTitleSize, {0, -20});
+    // The question over the size and time, each on its share of the body.
+    constexpr float kQuestionShare = 0.55f;
+    constexpr Vec2 kBody = widgets::kDialogBodySize;
+    constexpr float kTop = widgets::kDialogBodyPosition.y + kBody.y / 2;
+    constexpr float kQuestion = kBody.y * kQuestionShare;
+    dialog.dialogText = &widgets::Label(panel, "Message", {kBody.x, kQuestion}, {0, kTop - kQuestion / 2});
+    dialog.sizeAndTimeText = &widgets::Label(panel, "SizeAndTime", {kBody.x, kBody.y - kQuestion},
+                                             {0, kTop - kQuestion - (kBody.y - kQuestion) / 2});
     Ref<DownloadAssetBundleDialog> self(dialog);
     widgets::LabelledButton(panel, "No", Choose("あとで", "Later"), widgets::kLeftButtonPosition, false,
                             [self] { self->OnNO(); });

@@ -8,10 +8,10 @@
 #include "content/dialogs/download_dialogs.h"
 #include "content/download/app_settings.h"
 #include "content/download/download_window_layout.h"
-#include "content/download/reachability.h"
 #include "content/download/temp_files_manager.h"
 #include "content/s3.h"
 #include "foundation/navigation/back_button.h"
+#include "foundation/save_data/reachability.h"
 #include "platform/core/log.h"
 #include "platform/core/per_run.h"
 #include "platform/core/text.h"
@@ -484,9 +484,9 @@ Routine DownloadManager::ShowDownloadDialogRoutine(std::shared_ptr<ItemData> /*i
     // that could not be had is no size to offer: it fails like the connection.
     std::int64_t size = -1;
     while (true) {
-        ReachabilityCheck check;
-        co_await Until([&check] { return check.IsCompleted(); });
-        if (check.IsConnected()) {
+        const Task<bool> check = foundation::SaveData::AppData::isConnectedToInternetAsyncTask();
+        co_await Until([check] { return check.IsDone(); });
+        if (!check.IsFaulted() && check.Result()) {
             size = -1;
             co_await GetDownloadFileSizeRoutine(url, [&size](std::int64_t answer) { size = answer; });
             if (size >= 0) {

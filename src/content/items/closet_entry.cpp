@@ -2,9 +2,9 @@
 
 #include "content/content_settings.h"
 #include "content/dialogs/content_widgets.h"
-#include "content/download/reachability.h"
 #include "content/items/item_catalog.h"
 #include "foundation/navigation/back_button.h"
+#include "foundation/save_data/reachability.h"
 #include "foundation/widgets/lark_button.h"
 #include "platform/core/per_run.h"
 #include "platform/scene/runtime.h"
@@ -27,14 +27,16 @@ T& MakeNotice(const char* objectName, const char* japanese, const char* english,
     SceneObject& root = Runtime::Current().CreateObject(objectName);
     widgets::OverlayCanvas(root, widgets::kDialogSortingOrder);
     SceneObject& shade = widgets::Shade(root, "Shade");
-    SceneObject& panel = widgets::Panel(shade, "Panel", {widgets::kDialogWidth, widgets::kDialogHeight / 2});
-    widgets::Label(panel, "Message", {780, 200}, {0, withClose ? 60.0f : 0.0f}).text =
-        Choose(japanese, english);
+    SceneObject& panel = widgets::Panel(shade, "Panel", widgets::kNoticeSize);
+    constexpr Vec2 kAlone{widgets::kNoticeBodySize.x, widgets::kNoticeSize.y - 2 * widgets::kSpacing};
+    widgets::Label(panel, "Message", withClose ? widgets::kNoticeBodySize : kAlone,
+                   withClose ? widgets::kNoticeBodyPosition : Vec2{})
+        .text = Choose(japanese, english);
     auto& dialog = root.AddComponent<T>();
     if (withClose) {
         Ref<T> self(dialog);
-        widgets::LabelledButton(panel, "Close", Choose("閉じる", "Close"), {0, -100}, true,
-                                [self, onClose] { ((*self).*onClose)(); });
+        widgets::LabelledButton(panel, "Close", Choose("閉じる", "Close"), widgets::kNoticeButtonPosition,
+                                true, [self, onClose] { ((*self).*onClose)(); });
     }
     root.SetActive(false);
     return dialog;
@@ -142,8 +144,8 @@ Routine WaitForCatalog(std::function<void(bool)> onResult, bool blockInput) {
         SetBlocks(true, true);
     }
     bool loadingShown = false;
-    ReachabilityCheck check;
-    while (!check.IsCompleted()) {
+    const Task<bool> check = foundation::SaveData::AppData::isConnectedToInternetAsyncTask();
+    while (!check.IsDone()) {
         if (!loadingShown && elapsed() >= kLoadingDialogAfter) {
             ItemInformationLoading::Instance().Open();
             loadingShown = true;
@@ -153,7 +155,7 @@ Routine WaitForCatalog(std::function<void(bool)> onResult, bool blockInput) {
     if (loadingShown) {
         co_await RealSeconds(kLoadingDialogAtLeast);
     }
-    if (!check.IsConnected()) {
+    if (check.IsFaulted() || !check.Result()) {
         if (loadingShown) {
             ItemInformationLoading::Instance().Close();
         }

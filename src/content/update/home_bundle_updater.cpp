@@ -5,9 +5,9 @@
 #include "content/characters/character_validation.h"
 #include "content/dialogs/download_dialogs.h"
 #include "content/download/download_manager.h"
-#include "content/download/reachability.h"
 #include "content/items/item_catalog.h"
 #include "content/neighbours.h"
+#include "foundation/save_data/reachability.h"
 #include "platform/core/log.h"
 #include "platform/core/per_run.h"
 #include "platform/scene/runtime.h"
@@ -278,9 +278,9 @@ void BundleUpdater::OnDestroy() {
 
 Routine BundleUpdater::CheckForUpdateRoutine() {
     while (true) {
-        ReachabilityCheck check;
-        co_await Until([&check] { return check.IsCompleted(); });
-        if (check.IsConnected()) {
+        Task<bool> check = foundation::SaveData::AppData::isConnectedToInternetAsyncTask();
+        co_await Until([check] { return check.IsDone(); });
+        if (!check.IsFaulted() && check.Result()) {
             break;
         }
         if (check.IsFaulted()) {

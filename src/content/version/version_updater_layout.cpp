@@ -6,8 +6,9 @@ VersionUpdater& BuildVersionUpdater(SceneObject& root) {
     widgets::OverlayCanvas(root, widgets::kDialogSortingOrder);
     SceneObject& shade = widgets::Shade(root, "Question");
     SceneObject& panel = widgets::Panel(shade, "Panel", widgets::kDialogSize);
-    widgets::Label(panel, "Title", widgets::kDialogTitleSize, widgets::kDialogTitlePosition).text =
-        "アップデートのお知らせ / Update";
+    widgets::Label(panel, "Title", widgets::kDialogTitleSize, widgets::kDialogTitlePosition,
+                   widgets::kTitleSize)
+        .text = "アップデートのお知らせ / Update";
     widgets::Label(panel, "Message", widgets::kDialogBodySize, widgets::kDialogBodyPosition).text =
         "新しいバージョンが公開されています。\nA new version of Lark is available.";
     shade.SetActive(false);

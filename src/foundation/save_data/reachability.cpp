@@ -13,6 +13,8 @@
 namespace lark::foundation::SaveData::AppData {
 namespace {
 
+constexpr std::chrono::milliseconds kAnswerPoll{20};
+
 bool Check(device::Web* web, const std::string& url) {
     if (web == nullptr) {
         return false;
@@ -23,7 +25,14 @@ bool Check(device::Web* web, const std::string& url) {
         }
         try {
             auto request = web->Get(url);
-            request->Wait();
+            // Looked at through the device clock rather than waited for: a quit then ends the
+            // check at once instead of after the request's time-out.
+            while (!request->IsDone()) {
+                if (!worker::SleepFor(kAnswerPoll)) {
+                    request->Cancel();
+                    return false;
+                }
+            }
             if (request->Failed()) {
                 Debug::LogFormat("isConnectedToInternetAsyncTask - WebException.Status : {0}",
                                  request->Error());

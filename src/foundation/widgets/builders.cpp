@@ -61,6 +61,30 @@ LarkButton& TextButton(SceneObject& parent, std::string name, const std::string&
     return button;
 }
 
+HeaderBar Header(SceneObject& parent, std::string name, const std::string& titleKey, float opacity) {
+    SceneObject& bar =
+        Place(parent, std::move(name), {0.5f, 1}, {0, -look::kHeaderSize.y / 2}, look::kHeaderSize);
+    // The bar takes the touches that miss its buttons, so that nothing under it answers them.
+    RoundedPanel(bar, look::kPanel.WithAlpha(opacity), 0).raycastTarget = true;
+    auto& title = Label(Place(bar, "Title", {0.5f, 0.5f}, {}, {look::kHeaderTitleWidth, look::kHeaderSize.y}),
+                        titleKey.empty() ? std::string() : ui::ResolveText(titleKey), look::kTitleText);
+    // One line, shrunk rather than broken, so that a long title stays on the bar between the buttons.
+    title.wrap = false;
+    title.bestFit = true;
+    title.minSize = look::kSmallText;
+    LarkButton& back = TextButton(bar, "Back", "common.back", {0, 0.5f},
+                                  {look::kHeaderMargin + look::kHeaderButton.x / 2, 0}, false);
+    ui::RectOf(back.Object()).sizeDelta = look::kHeaderButton;
+    return {bar, back, title};
+}
+
+LarkButton& HeaderButton(const HeaderBar& header, std::string name, const std::string& key) {
+    LarkButton& button = TextButton(header.bar, std::move(name), key, {1, 0.5f},
+                                    {-look::kHeaderMargin - look::kHeaderButton.x / 2, 0}, false);
+    ui::RectOf(button.Object()).sizeDelta = look::kHeaderButton;
+    return button;
+}
+
 SceneObject& DialogFrame(SceneObject& root, const std::string& titleKey, Vec2 panelSize) {
     ui::RectOf(root).Stretch();
     RoundedPanel(Fill(root, "Shade"), look::kDim, 0);

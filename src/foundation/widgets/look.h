@@ -28,6 +28,14 @@ inline constexpr Vec2 kScreen{1080, 1920};
 inline constexpr Vec2 kDialogSize{900, 640};
 inline constexpr Vec2 kButtonSize = ui::theme::kButtonSize;
 
+// The header bar of every screen that can be left: the labelled back button at its left end, a
+// second button (where a screen has one) across from it, and the title between them, clear of both.
+inline constexpr Vec2 kHeaderSize = ui::theme::kHeaderSize;
+inline constexpr Vec2 kHeaderButton{260, 120};
+inline constexpr float kHeaderMargin = kSpacing;
+inline constexpr float kHeaderTitleWidth =
+    kHeaderSize.x - 2 * (kHeaderMargin + kHeaderButton.x + kSpacing / 2);
+
 // Sorting orders of the layers above every screen.
 inline constexpr int kDialogLayer = 50;
 inline constexpr int kLoadingLayer = 90;

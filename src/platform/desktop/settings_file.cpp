@@ -7,11 +7,9 @@
 #include <fstream>
 #include <optional>
 #include <stdexcept>
-#include <utility>
 
 #include "platform/desktop/alarm_scheduler_posix.h"
 #include "platform/desktop/alarm_scheduler_store.h"
-#include "platform/desktop/single_instance_protocol.h"
 
 namespace lark::desktop {
 namespace {
@@ -84,48 +82,19 @@ std::filesystem::path UserSettingsFile() {
     return alarms::ConfigHomeDirectory() / "lark" / "settings.conf";
 }
 
-LarkSettings LoadSettings(const std::vector<std::string>& arguments, const std::filesystem::path& shippedFile,
+LarkSettings LoadSettings(const SettingsOptions& options, const std::filesystem::path& shippedFile,
                           const std::filesystem::path& userFile) {
     LarkSettings settings;
     settings.dataDir = alarms::DefaultDataDirectory();
     ReadFile(shippedFile, settings);
     ReadFile(userFile, settings);
-    std::optional<std::string> contentRoot, webSiteRoot;
-    std::vector<std::filesystem::path> extraFiles;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        // "--data-dir=DIR" means what "--data-dir DIR" does, as the command line allows both.
-        std::string argument = arguments[i];
-        std::optional<std::string> inlineValue;
-        if (const auto equals = argument.find('=');
-            argument.starts_with("--") && equals != std::string::npos) {
-            inlineValue = argument.substr(equals + 1);
-            argument.resize(equals);
-        }
-        auto value = [&]() -> std::string {
-            if (inlineValue) {
-                return *std::exchange(inlineValue, std::nullopt);
-            }
-            if (i + 1 >= arguments.size()) {
-                throw std::invalid_argument(argument + " needs a value");
-            }
-            return arguments[++i];
-        };
-        if (argument == "--content-root") {
-            contentRoot = value();
-        } else if (argument == "--web-site-root") {
-            webSiteRoot = value();
-        } else if (argument == "--settings") {
-            extraFiles.push_back(std::filesystem::absolute(value()));
-        } else if (argument == "--data-dir") {
-            settings.dataDir = std::filesystem::absolute(value());
-            settings.dataDirGiven = true;
-        } else if (argument == protocol::kAlarmRingArgument) {
-            settings.alarmRing = value();
-        } else {
-            settings.rest.push_back(arguments[i]);
-        }
+    if (options.dataDir) {
+        settings.dataDir = std::filesystem::absolute(*options.dataDir);
+        settings.dataDirGiven = true;
     }
-    for (const auto& file : extraFiles) {
+    settings.alarmRing = options.alarmRing;
+    for (const auto& named : options.settingsFiles) {
+        const auto file = std::filesystem::absolute(named);
         if (!std::filesystem::exists(file)) {
             throw std::invalid_argument("no settings file " + file.string());
         }
@@ -133,11 +102,11 @@ LarkSettings LoadSettings(const std::vector<std::string>& arguments, const std::
         settings.commandLineFiles.push_back(file);
     }
     auto here = std::filesystem::current_path();
-    if (contentRoot) {
-        settings.contentRoot = RootAddress(*contentRoot, here);
+    if (options.contentRoot) {
+        settings.contentRoot = RootAddress(*options.contentRoot, here);
     }
-    if (webSiteRoot) {
-        settings.webSiteRoot = RootAddress(*webSiteRoot, here);
+    if (options.webSiteRoot) {
+        settings.webSiteRoot = RootAddress(*options.webSiteRoot, here);
     }
     return settings;
 }

@@ -13,6 +13,16 @@
 
 namespace lark::desktop {
 
+// What the command line says about the settings, as the program's parser read and checked it.
+struct SettingsOptions {
+    std::optional<std::string> contentRoot;  // an address or a folder, relative to the working folder
+    std::optional<std::string> webSiteRoot;
+    std::vector<std::filesystem::path> settingsFiles;  // read after the user's file, in order
+    std::optional<std::filesystem::path> dataDir;
+    // The ring that lark-alarmd started this Lark for (--alarm-ring).
+    std::optional<std::string> alarmRing;
+};
+
 struct LarkSettings {
     std::string contentRoot;  // ends with "/"
     std::string webSiteRoot;  // ends with "/"
@@ -24,8 +34,6 @@ struct LarkSettings {
     // The files that were read, in order, and those of them named with --settings.
     std::vector<std::filesystem::path> files;
     std::vector<std::filesystem::path> commandLineFiles;
-    // Arguments that none of the above took, in order, for the caller.
-    std::vector<std::string> rest;
 
     // What a Lark started for a ring needs to find the same data folder, content and settings.
     std::vector<std::string> RelaunchArguments() const;
@@ -38,10 +46,10 @@ std::filesystem::path ShippedSettingsFile();
 // $XDG_CONFIG_HOME/lark/settings.conf, or under ~/.config.
 std::filesystem::path UserSettingsFile();
 
-// Command line: --content-root URL, --web-site-root URL, --settings FILE (read after the user's
-// file), --data-dir DIR, --alarm-ring RECORD. Problems in a file are reported on standard error and
-// the line is skipped; a value missing after an option throws std::invalid_argument.
-LarkSettings LoadSettings(const std::vector<std::string>& arguments,
+// The files, then what the command line gave. Problems in a file are reported on standard error and
+// the line is skipped; a settings file named on the command line that does not exist throws
+// std::invalid_argument.
+LarkSettings LoadSettings(const SettingsOptions& options = {},
                           const std::filesystem::path& shippedFile = ShippedSettingsFile(),
                           const std::filesystem::path& userFile = UserSettingsFile());
 

@@ -20,7 +20,6 @@ using foundation::CheckButton;
 using foundation::LarkButton;
 
 constexpr Vec2 kTop{0.5f, 1};
-constexpr float kHeaderHeight = ui::theme::kHeaderSize.y;
 constexpr Vec2 kCentre{0.5f, 0.5f};
 constexpr float kColumnWidth = 300;
 constexpr float kColumnGap = 30;
@@ -28,7 +27,6 @@ constexpr float kRowHeight = 124;
 constexpr float kRowGap = 14;
 constexpr float kGroupTitle = 64;
 constexpr float kGroupGap = 46;
-constexpr Vec2 kHeaderButton{260, 120};
 constexpr Vec2 kHelpButton{124, 124};
 constexpr int kColumns = 3;
 
@@ -113,14 +111,7 @@ LanguageSetting& BuildLanguageScreen(Scene&) {
     // Built whole before the screen reads the stored choices.
     canvas.SetActive(false);
     build::RoundedPanel(build::Fill(canvas, "Background"), look::kNight, 0);
-    // The header bar that the other screens with a back button have.
-    build::RoundedPanel(build::Place(canvas, "Header", kTop, {0, -kHeaderHeight / 2}, ui::theme::kHeaderSize),
-                        look::kPanel, 0);
-    build::Label(build::Place(canvas, "Title", kTop, {0, -kHeaderHeight / 2}, {560, 110}),
-                 ui::ResolveText("language.title"), look::kTitleText);
-    LarkButton& back =
-        build::TextButton(canvas, "Back", "common.back", kTop, {-370, -kHeaderHeight / 2}, false);
-    ui::RectOf(back.Object()).sizeDelta = kHeaderButton;
+    LarkButton& back = build::Header(canvas, "Header", "language.title").back;
 
     SceneObject& body = build::Fill(canvas, "Groups");
     Cursor cursor(-220);

@@ -32,7 +32,6 @@ constexpr Vec2 kBadgeSize{150, 64};
 constexpr Vec2 kDialogSize{960, 1500};
 constexpr Vec2 kErrorSize{900, 560};
 constexpr float kPictureHeight = 480;
-constexpr float kHeaderButtonWidth = 260;
 // Darker than the rows, which take the dialog's row colour.
 constexpr Colour kDialogBack = Colour::Rgba8(0x24, 0x23, 0x58);
 
@@ -64,21 +63,6 @@ SceneObject& Body(SceneObject& parent, std::string name, float top, float bottom
     rect.SetOffsetMax({0, -top});
     rect.SetOffsetMin({0, bottom});
     return body;
-}
-
-// A header bar with its title and a quiet button at the right.
-foundation::LarkButton& Header(SceneObject& parent, std::string name, const std::string& titleKey,
-                               const std::string& buttonKey, bool buttonLeft, SceneObject*& made) {
-    SceneObject& header = TopStrip(parent, std::move(name), kHeaderHeight);
-    build::RoundedPanel(header, look::kPanel, 0);
-    build::Label(build::Place(header, "Title", {0.5f, 0.5f}, {0, 0}, {560, kHeaderHeight}),
-                 ui::ResolveText(titleKey), look::kTitleText);
-    const float side = theme::kPadding + kHeaderButtonWidth / 2;
-    auto& button = build::TextButton(header, "Close", buttonKey, {buttonLeft ? 0.0f : 1.0f, 0.5f},
-                                     {buttonLeft ? side : -side, 0}, false);
-    ui::RectOf(button.Object()).sizeDelta = {kHeaderButtonWidth, theme::kTouchTarget};
-    made = &header;
-    return button;
 }
 
 // A scroll view whose content is a column that grows with its children.
@@ -124,10 +108,9 @@ NoticeContents& BuildNoticePage(SceneObject& parent, SceneObject* screenHeader) 
     build::RoundedPanel(background, look::kNight, 0);
     notice.backGround = Ref<SceneObject>(&background);
 
-    SceneObject* header = nullptr;
-    auto& back = Header(page, "PageHeader", "news.title", "news.back", true, header);
-    OnClick(back, notice, [](NoticeContents& n) { n.Close(); });
-    notice.pageHeader = Ref<SceneObject>(header);
+    const build::HeaderBar header = build::Header(page, "PageHeader", "news.title");
+    OnClick(header.back, notice, [](NoticeContents& n) { n.Close(); });
+    notice.pageHeader = Ref<SceneObject>(&header.bar);
 
     SceneObject& body = Body(page, "Page", kHeaderHeight, 0);
     notice.parent = Ref<SceneObject>(&body);
@@ -168,7 +151,7 @@ NoticeContents& BuildNoticePage(SceneObject& parent, SceneObject* screenHeader) 
     notice.linkButton = Ref<foundation::LarkButton>(&linkButton);
 
     background.SetActive(false);
-    header->SetActive(false);
+    header.bar.SetActive(false);
     body.SetActive(false);
     return notice;
 }
@@ -244,17 +227,16 @@ NotificationPanel& BuildNewsPanel(SceneObject& homeCanvas) {
     canvas.overrideSorting = true;
     canvas.sortingOrder = kPanelLayer;
     build::RoundedPanel(build::Fill(root, "Sky"), look::kNight, 0);
-    SceneObject* header = nullptr;
-    auto& close = Header(root, "Header", "news.title", "news.close", false, header);
+    const build::HeaderBar header = build::Header(root, "Header", "news.title");
     SceneObject& listArea = Body(root, "List", kHeaderHeight, 0);
-    NewsListDrawer& drawer = BuildList(listArea, root, header);
+    NewsListDrawer& drawer = BuildList(listArea, root, &header.bar);
     auto& list = listArea.AddComponent<NotificationList>();
     list.newsListDrawer = Ref<NewsListDrawer>(&drawer);
 
     auto& panel = root.AddComponent<NotificationPanel>();
     panel.raycastBlockimage = Ref<ui::Image>(&blockImage);
     panel.list = Ref<NotificationList>(&list);
-    OnClick(close, panel, [](NotificationPanel& p) { p.OnClick_OK(); });
+    OnClick(header.back, panel, [](NotificationPanel& p) { p.OnClick_OK(); });
     root.SetActive(false);
     return panel;
 }

@@ -23,12 +23,10 @@ namespace look = foundation::look;
 using foundation::LarkButton;
 
 constexpr Vec2 kTop{0.5f, 1};
-constexpr float kHeaderHeight = ui::theme::kHeaderSize.y;
 constexpr Vec2 kBottom{0.5f, 0};
 constexpr Vec2 kCentre{0.5f, 0.5f};
 constexpr float kColumn = 230;
 constexpr Vec2 kHalfButton{440, 130};
-constexpr Vec2 kSmallButton{260, 120};
 constexpr Vec2 kFieldSize{900, 150};
 constexpr Vec2 kRowLabel{440, 80};
 constexpr Vec2 kSubPanel{960, 1180};
@@ -266,15 +264,10 @@ UserSetting& BuildUserSettingPanel(SceneObject& parent) {
     auto& profile = root.AddComponent<UserSetting>();
     profile.canvas = Ref<ui::RectTransform>(&ui::RectOf(root));
 
-    // The header bar that the other screens with a back button have.
-    build::RoundedPanel(build::Place(root, "Header", kTop, {0, -kHeaderHeight / 2}, ui::theme::kHeaderSize),
-                        look::kPanel, 0);
-    build::Label(build::Place(root, "Title", kTop, {0, -kHeaderHeight / 2}, {560, 110}),
-                 ui::ResolveText("profile.title"), look::kTitleText);
-    LarkButton& back = Button(root, "Back", "common.back", kTop, {-370, -kHeaderHeight / 2}, kSmallButton);
-    Bind(back, profile, [](UserSetting& p) { p.OnClick_BackButton(); });
-    profile.buttonBack = Ref<SceneObject>(&back.Object());
-    Bind(Button(root, "Help", "profile.help", kTop, {370, -kHeaderHeight / 2}, kSmallButton), profile,
+    const build::HeaderBar header = build::Header(root, "Header", "profile.title");
+    Bind(header.back, profile, [](UserSetting& p) { p.OnClick_BackButton(); });
+    profile.buttonBack = Ref<SceneObject>(&header.back.Object());
+    Bind(build::HeaderButton(header, "Help", "profile.help"), profile,
          [](UserSetting& p) { p.OnClick_HelpButton(); });
 
     auto& nameLabel = build::Label(build::Place(root, "NameLabel", kTop, {0, -300}, {900, 80}),

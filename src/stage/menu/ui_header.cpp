@@ -9,11 +9,11 @@
 namespace lark::stage {
 
 namespace build = foundation::build;
-namespace theme = ui::theme;
 
 namespace {
 
-constexpr float kTitleWidth = 640;
+// A little see-through, over the screen's backdrop.
+constexpr float kOpacity = 0.9f;
 
 void Copy(const Ref<Picture>& picture, const Ref<ui::Image>& image) {
     if (picture && image) {
@@ -43,26 +43,17 @@ void UIHeader::OnStart() {
 }
 
 UIHeader& BuildHeader(SceneObject& canvas, const std::string& titleKey, const std::string& iconName) {
-    SceneObject& bar =
-        build::Place(canvas, "Header", {0.5f, 1}, {0, -theme::kHeaderSize.y / 2}, theme::kHeaderSize);
-    build::RoundedPanel(bar, theme::kPanel.WithAlpha(0.9f), 0).raycastTarget = true;
-    auto& header = bar.AddComponent<UIHeader>();
-    auto& back = home::RoundIconButton(bar, "Back", "back", {0, 0.5f},
-                                       {home::look::kEdgeMargin + home::look::kIconButton / 2, 0},
-                                       theme::kNight.WithAlpha(0.6f));
-    header.button = Ref<foundation::LarkButton>(&back);
+    // The bar, the title and the labelled back button that every screen with a way back has.
+    const build::HeaderBar bar = build::Header(canvas, "Header", titleKey, kOpacity);
+    auto& header = bar.bar.AddComponent<UIHeader>();
+    header.button = Ref<foundation::LarkButton>(&bar.back);
+    header.titleText = Ref<ui::Text>(&bar.title);
     // The icon sits at the far edge, across from the back button, so that a long title never meets it.
     SceneObject& iconObject =
-        build::Place(bar, "Icon", {1, 0.5f}, {-home::look::kEdgeMargin - home::look::kIconButton / 2, 0},
+        build::Place(bar.bar, "Icon", {1, 0.5f}, {-home::look::kEdgeMargin - home::look::kIconButton / 2, 0},
                      {home::look::kIconSize, home::look::kIconSize});
     header.iconImage = Ref<ui::Image>(&home::IconImage(iconObject, iconName));
     header.icon = home::UiIcon(iconName);
-    SceneObject& titleObject =
-        build::Place(bar, "Title", {0.5f, 0.5f}, {}, {kTitleWidth, theme::kHeaderSize.y});
-    auto& text = build::Label(titleObject, ui::ResolveText(titleKey), theme::kTitleText);
-    text.bestFit = true;
-    text.minSize = theme::kBodyText;
-    header.titleText = Ref<ui::Text>(&text);
     return header;
 }
 

@@ -30,8 +30,8 @@ protected:
     void OnStart() override;
 };
 
-// Builds the header along the top of a screen's canvas: back button at the left, icon and title
-// (a localisation key) in the middle.
+// Builds the header along the top of a screen's canvas: the labelled back button at the left, the
+// title (a localisation key) in the middle and the icon at the right.
 UIHeader& BuildHeader(SceneObject& canvas, const std::string& titleKey, const std::string& iconName);
 
 }  // namespace lark::stage
