@@ -7,6 +7,7 @@
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <utility>
 
 namespace lark::assets {
 
@@ -137,43 +138,45 @@ private:
         return table;
     }
 
-    // Plain pointers and shifts in the loop: every bundle read from the cache is hashed, and an
-    // unoptimised build would otherwise make a call of each index and rotation.
+    // One of the 64 steps, with its round's function, word and rotation fixed when it is compiled:
+    // every bundle read from the cache is hashed, and a loop that picks them as it goes is slow.
+    template <std::size_t I>
+    static void Step(std::uint32_t& a, std::uint32_t b, std::uint32_t c, std::uint32_t d,
+                     const std::uint32_t* m, const std::uint32_t* k) {
+        std::uint32_t f = 0;
+        if constexpr (I < 16) {
+            f = (b & c) | (~b & d);
+        } else if constexpr (I < 32) {
+            f = (d & b) | (~d & c);
+        } else if constexpr (I < 48) {
+            f = b ^ c ^ d;
+        } else {
+            f = c ^ (b | ~d);
+        }
+        constexpr std::size_t kWord = I < 16   ? I
+                                      : I < 32 ? (5 * I + 1) % 16
+                                      : I < 48 ? (3 * I + 5) % 16
+                                               : (7 * I) % 16;
+        a = b + std::rotl(f + a + k[I] + m[kWord], static_cast<int>(kShift[I]));
+    }
+
     void Block(const unsigned char* p) {
-        const std::uint32_t* constants = Constants().data();
-        const std::uint32_t* shifts = kShift.data();
+        const std::uint32_t* k = Constants().data();
         std::array<std::uint32_t, 16> words{};
         std::uint32_t* m = words.data();
         for (std::size_t i = 0; i < 16; ++i) {
             m[i] = std::uint32_t(p[i * 4]) | std::uint32_t(p[i * 4 + 1]) << 8 |
                    std::uint32_t(p[i * 4 + 2]) << 16 | std::uint32_t(p[i * 4 + 3]) << 24;
         }
-        std::uint32_t a = state_[0], b = state_[1], c = state_[2], d = state_[3];
-        for (std::uint32_t i = 0; i < 64; ++i) {
-            std::uint32_t f = 0, g = 0;
-            if (i < 16) {
-                f = (b & c) | (~b & d);
-                g = i;
-            } else if (i < 32) {
-                f = (d & b) | (~d & c);
-                g = (5 * i + 1) % 16;
-            } else if (i < 48) {
-                f = b ^ c ^ d;
-                g = (3 * i + 5) % 16;
-            } else {
-                f = c ^ (b | ~d);
-                g = (7 * i) % 16;
-            }
-            f = f + a + constants[i] + m[g];
-            a = d;
-            d = c;
-            c = b;
-            b = b + ((f << shifts[i]) | (f >> (32 - shifts[i])));
+        // The four working words take turns as the one a step writes.
+        std::array<std::uint32_t, 4> v = state_;
+        [&]<std::size_t... I>(std::index_sequence<I...>) {
+            (Step<I>(v[(4 - I % 4) % 4], v[(5 - I % 4) % 4], v[(6 - I % 4) % 4], v[(7 - I % 4) % 4], m, k),
+             ...);
+        }(std::make_index_sequence<64>{});
+        for (std::size_t w = 0; w < 4; ++w) {
+            state_[w] += v[w];
         }
-        state_[0] += a;
-        state_[1] += b;
-        state_[2] += c;
-        state_[3] += d;
     }
 
     std::array<std::uint32_t, 4> state_{0x67452301, 0xefcdab89, 0x98badcfe, 0x10325476};
