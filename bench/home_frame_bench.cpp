@@ -122,6 +122,8 @@ public:
         return presenter != nullptr && presenter->Model() != nullptr && presenter->Model()->Loaded();
     }
     int Presented() const { return presented_; }
+    long long SvgRenders() const { return host_.Pictures().SvgRenders(); }
+    long long EarlierRasterBytes() const { return host_.Pictures().EarlierRasterBytes(); }
     void Save(const std::string& path) const { surface_.SavePng(path); }
     // The share of the buffer's pixels that the last frame painted again.
     double PaintedShare() const { return static_cast<double>(paintedPixels_) / (kWidth * kHeight); }
@@ -152,9 +154,15 @@ void HomeFrame(benchmark::State& state) {
         home.Save(picture);
     }
     const int before = home.Presented();
+    const long long rendersBefore = home.SvgRenders();
     for (auto _ : state) {
         home.Frame();
     }
+    // The SVG layers rasterised again a frame: a breathing, blinking character reuses its rasters.
+    state.counters["svg_renders"] =
+        static_cast<double>(home.SvgRenders() - rendersBefore) / static_cast<double>(state.iterations());
+    // What the sizes kept for that cost in memory.
+    state.counters["earlier_raster_kb"] = static_cast<double>(home.EarlierRasterBytes()) / 1024;
     // Every frame of a moving character must reach the buffer, or the figure measures too little.
     state.counters["presented"] = static_cast<double>(home.Presented() - before) / state.iterations();
     state.counters["painted_share"] = home.PaintedShare();

@@ -43,7 +43,7 @@ void Use(const BundleArchive& archive) {
         if (!IsSafeAssetName(asset.name)) {
             std::abort();  // a name that could lead out of the cache folder was handed out
         }
-        const std::string_view bytes = archive.Data(asset);
+        const std::string bytes = archive.Data(asset);
         if (bytes.size() != asset.size) {
             std::abort();
         }

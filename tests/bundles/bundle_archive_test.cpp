@@ -32,6 +32,23 @@ std::string PatchIndex(std::string bytes, std::size_t at, std::string_view with)
     return bytes;
 }
 
+// A folder of the test's own, removed afterwards.
+struct Scratch {
+    Scratch()
+        : path(std::filesystem::path(testing::TempDir()) /
+               ("bundle_archive_" +
+                std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+                std::to_string(std::random_device{}()))) {
+        std::filesystem::create_directories(path);
+    }
+    ~Scratch() { std::filesystem::remove_all(path); }
+    std::filesystem::path Write(const std::string& name, const std::string& bytes) const {
+        std::ofstream(path / name, std::ios::binary | std::ios::trunc) << bytes;
+        return path / name;
+    }
+    std::filesystem::path path;
+};
+
 }  // namespace
 
 TEST(Hash128, MatchesPublishedDigestsAndRoundTripsThroughHex) {
@@ -41,6 +58,8 @@ TEST(Hash128, MatchesPublishedDigestsAndRoundTripsThroughHex) {
     EXPECT_EQ(Hash128::Of("The quick brown fox jumps over the lazy dog").ToHex(),
               "9e107d9d372bb6826bd81d3542a419d6");
     EXPECT_EQ(Crc32("123456789"), 0xCBF43926u);
+    EXPECT_EQ(Crc32(std::string(1000, 'a')), 0x9A38DA03u);
+    EXPECT_EQ(Crc32("The quick brown fox jumps over the lazy dog"), 0x414FA339u);
 
     auto hash = Hash128::Of("abc");
     EXPECT_EQ(Hash128::FromHex("900150983CD24FB0D6963F7D28E17F72"), hash);
@@ -117,11 +136,62 @@ TEST(BundleArchive, RefusesDamagedArchives) {
         {"unknown type", PatchIndex(good, firstNameAt - 4, "\x63"), "unknown type"},
         {"duplicate", PatchIndex(good, thirdNameAt + std::strlen("layers/"), "body"), "appears twice"},
     };
+    Scratch scratch;
     for (const auto& c : cases) {
         std::string error;
         EXPECT_FALSE(BundleArchive::TryParse(c.bytes, &error)) << c.what;
         EXPECT_NE(error.find(c.message), std::string::npos) << c.what << ": " << error;
+        // Read from a file, the same archive is refused for the same fault, naming the file.
+        try {
+            BundleArchive::ReadFile(scratch.Write("damaged.bundle", c.bytes));
+            ADD_FAILURE() << c.what << ": read from a file";
+        } catch (const BundleError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << c.what << ": " << e.what();
+            EXPECT_NE(std::string(e.what()).find("damaged.bundle"), std::string::npos) << e.what();
+        }
     }
+}
+
+// Read from a file, an archive keeps only its index: assets come from the file it opened, even
+// once the cache has removed or replaced it, and bytes changed on disk are refused, not handed out.
+TEST(BundleArchive, AnArchiveReadFromAFileReadsItsAssetsFromThatFileWhenAsked) {
+    Scratch scratch;
+    // Larger than the pieces files are read in, with an asset across their borders.
+    std::string clip(700 * 1024 + 3, '\0');
+    for (std::size_t i = 0; i < clip.size(); ++i) {
+        clip[i] = static_cast<char>(i * 7 + i / 251);
+    }
+    BundleWriter writer("c001_f_voice");
+    writer.Add(AssetType::Text, "ScriptData", "こんにちは");
+    writer.Add(AssetType::Audio, "clip", clip);
+    writer.Add(AssetType::Audio, "empty", "");
+    const std::string bytes = writer.Build();
+    const auto file = scratch.Write("voice.bundle", bytes);
+
+    auto archive = BundleArchive::ReadFile(file);
+    EXPECT_EQ(archive.ContentHash(), Hash128::Of(bytes));
+    EXPECT_EQ(archive.Data(*archive.Find("clip")), clip);
+    EXPECT_EQ(archive.Data(*archive.Find("empty")), "");
+
+    // Removed and replaced by another bundle under the same name.
+    std::filesystem::remove(file);
+    BundleWriter other("c001_f_voice");
+    other.Add(AssetType::Text, "ScriptData", "さようなら");
+    scratch.Write("voice.bundle", other.Build());
+    const BundleArchive copy = archive;
+    EXPECT_EQ(copy.Data(*copy.Find("ScriptData")), "こんにちは");
+    EXPECT_EQ(copy.Data(*copy.Find("clip")), clip);
+
+    // Changed in place after it was read.
+    const auto changed = scratch.Write("changed.bundle", bytes);
+    auto reread = BundleArchive::ReadFile(changed);
+    {
+        std::fstream patch(changed, std::ios::binary | std::ios::in | std::ios::out);
+        patch.seekp(static_cast<std::streamoff>(reread.Find("clip")->offset + 1000));
+        patch.put('\x55');
+    }
+    EXPECT_THROW(reread.Data(*reread.Find("clip")), BundleError);
+    EXPECT_EQ(reread.Data(*reread.Find("ScriptData")), "こんにちは") << "the rest still reads";
 }
 
 TEST(BundleArchive, RefusesAbsurdSizesBeforeReadingAndNamesTheFile) {

@@ -91,6 +91,21 @@ TEST_F(BundleCacheTest, NeverCachesWhatIsNotExactlyTheBundleAsked) {
     EXPECT_TRUE(std::filesystem::exists(root.parent_path()));
 }
 
+// A new version replaces the old one while the old one is still loaded; what was loaded must keep
+// reading, since a line of it may be said later.
+TEST_F(BundleCacheTest, AStoredOrLoadedVersionStillReadsOnceTheCacheRemovedIt) {
+    BundleCache cache(root);
+    auto stored = cache.Store("c001_f_voice", Hash128::Of(Bundle("c001_f_voice", "one")),
+                              Bundle("c001_f_voice", "one"));
+    auto loaded = cache.Load("c001_f_voice", stored.ContentHash());
+    ASSERT_TRUE(loaded);
+    auto newer = cache.Store("c001_f_voice", Bundle("c001_f_voice", "two"));
+    EXPECT_TRUE(cache.RemoveOthers("c001_f_voice", newer));
+    EXPECT_EQ(stored.Data(*stored.Find("ScriptData")), "one");
+    EXPECT_EQ(loaded->Data(*loaded->Find("ScriptData")), "one");
+    EXPECT_EQ(stored.ContentHash(), Hash128::Of(Bundle("c001_f_voice", "one")));
+}
+
 TEST_F(BundleCacheTest, DropsACachedFileThatNoLongerReads) {
     BundleCache cache(root);
     auto hash = cache.Store("c001_f_voice", Bundle("c001_f_voice", "one"));

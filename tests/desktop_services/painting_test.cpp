@@ -254,6 +254,70 @@ TEST_F(Painting, ALargePictureLetGoAfterItsCopyIsDrawnAgainAtOtherSizes) {
     ExpectSamePixels(surface, expected);
 }
 
+// A blink takes the eyes' layers through the same sizes again and again: each size is rendered
+// once and shown again as a fresh render shows it. A size passed through on the way may borrow a
+// kept raster near it, but once the size holds the picture is its own, as if rendered afresh.
+TEST_F(Painting, ALayerThatBlinksIsRenderedOncePerSizeAndKeepsItsLooks) {
+    desktop::QtPictures& pictures = host_->Pictures();
+    // The surface shows the screen at a quarter: a layer this tall in screen units is a quarter as
+    // many pixels.
+    const auto layer = [](const device::PictureInfo& picture, float height) {
+        ui::DrawList list;
+        list.background = Colour{0.1f, 0.1f, 0.3f, 1};
+        list.commands.push_back(
+            PictureAt(picture, true, {0, 0, 800, height}, Affine::Translation({100, 400})));
+        return list;
+    };
+    const auto same = [](const desktop::OffscreenSurface& a, const desktop::OffscreenSurface& b) {
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                if (a.Pixel(x, y) != b.Pixel(x, y)) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    };
+    desktop::OffscreenSurface blinking(kWidth, kHeight, pictures);
+    const long long rendersBefore = pictures.SvgRenders();
+    for (int blink = 0; blink < 3; ++blink) {
+        for (const float height : {1200.0f, 800.0f, 400.0f, 120.0f, 400.0f, 800.0f, 1200.0f, 400.0f}) {
+            blinking.Paint(layer(picture_, height));
+        }
+    }
+    EXPECT_EQ(pictures.SvgRenders() - rendersBefore, 4);
+    const device::PictureInfo fresh = Decode(pictures, kSvg);
+    desktop::OffscreenSurface expected(kWidth, kHeight, pictures);
+    expected.Paint(layer(fresh, 400));
+    EXPECT_TRUE(same(blinking, expected)) << "a kept size looks as rendered afresh, not scaled from another";
+
+    // A pixel taller than a kept size, first on the way, then held.
+    constexpr float kNearby = 404;
+    blinking.Paint(layer(picture_, 1200));
+    const long long rendersBeside = pictures.SvgRenders();
+    blinking.Paint(layer(picture_, kNearby));
+    EXPECT_EQ(pictures.SvgRenders(), rendersBeside) << "passing through, a kept raster stands in";
+    blinking.Paint(layer(picture_, kNearby));
+    EXPECT_EQ(pictures.SvgRenders(), rendersBeside + 1);
+    const device::PictureInfo freshNearby = Decode(pictures, kSvg);
+    expected.Paint(layer(freshNearby, kNearby));
+    EXPECT_TRUE(same(blinking, expected)) << "held, the size is shown from its own raster";
+    pictures.Release(freshNearby.id);
+
+    // A zoom through every size keeps only a bounded share of them.
+    constexpr long long kBudget = 2 << 20;
+    for (int width = 20; width < 600; width += 45) {
+        pictures.Raster(picture_.id, width, width * 3 / 2);
+        pictures.Raster(fresh.id, width + 1, width * 3 / 2);
+    }
+    EXPECT_GT(pictures.EarlierRasterBytes(), 0);
+    EXPECT_LE(pictures.EarlierRasterBytes(), kBudget);
+    pictures.Release(picture_.id);
+    pictures.Release(fresh.id);
+    EXPECT_EQ(pictures.EarlierRasterBytes(), 0) << "released pictures take their rasters with them";
+    picture_ = Decode(pictures, kSvg);
+}
+
 TEST_F(Painting, PixelsAwayFromAChangeAreLeftAlone) {
     // The surface shows a list with a red corner; the change it is told of lies at the top, so the
     // corner must stay red although neither list of the change has it.

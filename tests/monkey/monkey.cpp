@@ -87,11 +87,9 @@ std::string PointText(Vec2 point) {
 
 }  // namespace
 
-Monkey::Monkey(WholeApp& app, std::uint32_t seed) : app_(app), seed_(seed), random_(seed) {
+Monkey::Monkey(WholeApp& app, std::uint32_t seed, std::ostream* trace)
+    : app_(app), seed_(seed), random_(seed), trace_(trace) {
     current = this;
-    if (const char* path = std::getenv("LARK_MONKEY_TRACE"); path != nullptr && *path != '\0') {
-        trace_.open(path);
-    }
     app_.skipDrawing = true;
     ui::EventSystem::Of(app_.App().Engine()).SetDrawingSkipped(true);
     if (__sanitizer_set_death_callback != nullptr) {
@@ -119,10 +117,10 @@ Vec2 Monkey::RandomPoint() {
 void Monkey::Note(std::string action) {
     ++scenesSeen_[app_.SceneName()];
     recent_.push_back("#" + std::to_string(actions_) + " [" + app_.SceneName() + "] " + std::move(action));
-    if (trace_.is_open()) {
+    if (trace_ != nullptr) {
         const auto& time = app_.App().Engine().Time();
-        trace_ << recent_.back() << " @" << time.frame << " " << WholeApp::LocalText(app_.device.clock.Now())
-               << "\n";
+        *trace_ << recent_.back() << " @" << time.frame << " " << WholeApp::LocalText(app_.device.clock.Now())
+                << "\n";
     }
     if (recent_.size() > kRecentKept) {
         recent_.pop_front();
@@ -211,6 +209,24 @@ std::string Monkey::Fingerprint() {
     std::string text = app_.SceneName();
     for (const Target& target : Targets()) {
         text += "|" + target.path;
+    }
+    return text;
+}
+
+std::string Monkey::ScreenTrace() const {
+    // Only reads the tree: a traced run must go as the untraced run it replays.
+    Runtime& engine = app_.App().Engine();
+    std::vector<SceneObject*> objects;
+    for (Scene* scene : {&engine.ActiveScene(), &engine.PersistentScene()}) {
+        for (std::size_t k = 0; k < scene->RootCount(); ++k) {
+            CollectHandlers(scene->Root(k), objects);
+        }
+    }
+    std::string text = app_.SceneName() + " @" + std::to_string(engine.Time().frame);
+    for (const SceneObject* object : objects) {
+        if (object->ActiveInHierarchy()) {
+            text += " " + object->Path();
+        }
     }
     return text;
 }
@@ -494,6 +510,9 @@ bool Monkey::Step() {
         escapeDue_ = false;
         Note("escape to the home screen");
         kept = CheckEscape() && CheckNothingCaught() && CheckRings();
+    }
+    if (trace_ != nullptr) {
+        *trace_ << "  = " << ScreenTrace() << "\n";
     }
     const auto framesAfter = static_cast<long>(app_.App().Engine().Time().frame);
     frames_ += restarts_ == restartsBefore ? framesAfter - framesBefore : framesAfter;

@@ -9,9 +9,9 @@
 // The same seed gives the same sequence, so a failure names what replays it.
 #include <cstdint>
 #include <deque>
-#include <fstream>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -25,7 +25,9 @@ public:
     // The escape check runs after this many actions, and after every restart.
     static constexpr int kEscapeEvery = 25;
 
-    Monkey(WholeApp& app, std::uint32_t seed);
+    // With a trace, every action is written to it with the frame and the fake time it began at,
+    // and every step ends with the screen it left: two traces of one seed show where two runs part.
+    Monkey(WholeApp& app, std::uint32_t seed, std::ostream* trace = nullptr);
     ~Monkey();
 
     // One action and the checks after it. False once a promise is broken (the test has failed).
@@ -65,6 +67,7 @@ private:
 
     std::vector<Target> Targets(bool escapesOnly = false);
     std::string Fingerprint();
+    std::string ScreenTrace() const;
     Vec2 RandomPoint();
     double Uniform(double from, double to);
     int Between(int from, int to);
@@ -80,9 +83,7 @@ private:
     std::size_t caughtSeen_ = 0;
     bool escapeDue_ = false;
     std::deque<std::string> recent_;
-    // Every action, with the frame and the fake time it began at, when LARK_MONKEY_TRACE names a
-    // file: two traces of one seed show where two runs part.
-    std::ofstream trace_;
+    std::ostream* trace_;
     std::map<std::string, long> scenesSeen_;
 };
 

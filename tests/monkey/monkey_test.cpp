@@ -5,6 +5,8 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,9 @@ namespace Store = foundation::SaveData::Alarm;
 constexpr long kShortRunActions = 500;
 const std::vector<std::uint32_t> kShortRunSeeds = {1, 2, 3, 4};
 constexpr long kProgressEvery = 1000;
+// Seed 5 passes, in these actions, a restart, rings, failing requests and seven screens.
+constexpr std::uint32_t kReplaySeed = 5;
+constexpr long kReplayActions = 150;
 
 std::optional<long> FromEnvironment(const char* name) {
     const char* text = std::getenv(name);
@@ -43,12 +48,12 @@ void GivenAlarms() {
     alarms::Alarm_Settings::ScheduleAllAlarms();
 }
 
-void RunMonkey(std::uint32_t seed, long actions) {
+void RunMonkey(std::uint32_t seed, long actions, std::ostream* trace = nullptr) {
     SCOPED_TRACE("monkey seed " + std::to_string(seed));
-    WholeApp app;
+    WholeApp app(seed);
     ASSERT_TRUE(app.Boot()) << app.Log();
     GivenAlarms();
-    Monkey monkey(app, seed);
+    Monkey monkey(app, seed, trace);
     const auto began = std::chrono::steady_clock::now();
     const auto report = [&] {
         std::string seen;
@@ -89,11 +94,41 @@ TEST_P(MonkeyRun, SeededActionsKeepEveryScreenLeavableAndEveryAlarmRegistered) {
     if (seed && GetParam() != kShortRunSeeds.front()) {
         GTEST_SKIP() << "one seed was asked for";
     }
+    std::ofstream trace;
+    if (const char* path = std::getenv("LARK_MONKEY_TRACE"); path != nullptr && *path != '\0') {
+        trace.open(path);
+    }
     RunMonkey(seed ? static_cast<std::uint32_t>(*seed) : GetParam(),
-              FromEnvironment("LARK_MONKEY_ACTIONS").value_or(kShortRunActions));
+              FromEnvironment("LARK_MONKEY_ACTIONS").value_or(kShortRunActions),
+              trace.is_open() ? &trace : nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(ShortRun, MonkeyRun, ::testing::ValuesIn(kShortRunSeeds));
+
+// A failure names its seed; the seed must bring back the same run, frame for frame, or the
+// failure cannot be looked at again.
+TEST(MonkeyReplay, OneSeedReplaysTheSameActionsFramesAndScreens) {
+    if (!WholeApp::PackedTreeBuilt()) {
+        GTEST_SKIP() << "the packed content tree is not built";
+    }
+    const auto traced = [] {
+        std::ostringstream trace;
+        RunMonkey(kReplaySeed, kReplayActions, &trace);
+        return trace.str();
+    };
+    const std::string first = traced();
+    const std::string second = traced();
+    ASSERT_FALSE(first.empty());
+    std::istringstream a(first);
+    std::istringstream b(second);
+    std::string lineA;
+    std::string lineB;
+    for (int line = 1; std::getline(a, lineA); ++line) {
+        ASSERT_TRUE(std::getline(b, lineB)) << "the replay ended before line " << line << ": " << lineA;
+        ASSERT_EQ(lineB, lineA) << "the runs part at line " << line;
+    }
+    EXPECT_FALSE(std::getline(b, lineB)) << "the replay went on: " << lineB;
+}
 
 }  // namespace
 }  // namespace lark::monkey

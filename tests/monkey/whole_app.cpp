@@ -67,10 +67,11 @@ std::shared_ptr<device::WebRequest> FaultyWeb::Start(device::WebRequestOptions o
     return inner_.Start(std::move(options));
 }
 
-WholeApp::WholeApp()
+WholeApp::WholeApp(std::uint32_t seed)
     : root(MakeFolder()),
       wavPlayer(device.messages, (root / "data").string()),
-      speech(device.messages, root / "speech") {
+      speech(device.messages, root / "speech"),
+      seed_(seed) {
     device.system.dataFolder = (root / "data").string();
     device.system.cacheFolder = (root / "cache").string();
     device.system.version = LARK_VERSION;
@@ -94,7 +95,8 @@ bool WholeApp::PackedTreeBuilt() {
 }
 
 bool WholeApp::Boot(double timeoutSeconds) {
-    app_ = std::make_unique<testing::Driver>(device, app::SceneTable());
+    app_ = std::make_unique<testing::Driver>(device, app::SceneTable(), seed_ + boots_++);
+    app_->RunWorkersBetweenFrames();
     ui::EventSystem::Of(app_->Engine()).SetDrawingSkipped(skipDrawing);
     app::ConfigureRuntime(app_->Engine(), kPacked / "shipped");
     app::ConnectSubsystems(

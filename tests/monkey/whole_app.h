@@ -56,7 +56,8 @@ public:
     static constexpr const char* kRinging = "AlarmJikan";
     static constexpr std::chrono::hours kTokyo{9};
 
-    WholeApp();
+    // Each boot seeds the engine's random source from `seed` and the number of boots before it.
+    explicit WholeApp(std::uint32_t seed = 1);
     ~WholeApp();
     WholeApp(const WholeApp&) = delete;
     WholeApp& operator=(const WholeApp&) = delete;
@@ -107,6 +108,8 @@ public:
 
 private:
     std::unique_ptr<testing::Driver> app_;
+    std::uint32_t seed_;
+    std::uint32_t boots_ = 0;
     std::size_t downloadsFinished_ = 0;
 };
 

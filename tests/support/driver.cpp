@@ -2,21 +2,24 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "platform/core/log.h"
 #include "platform/core/text.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/rect_transform.h"
+#include "support/settle_watch.h"
 
 namespace lark::testing {
 namespace {
 
-// Long enough for any honest worker to reach its next sleep; short enough not to hang a test.
-constexpr auto kSettleLimit = std::chrono::seconds(5);
 constexpr auto kSettlePoll = std::chrono::microseconds(200);
+// How often a wait that goes on reads the workers' processor time.
+constexpr auto kSettleLook = std::chrono::milliseconds(250);
 constexpr int kTapFrames = 2;
 std::mutex logMutex;
 
@@ -36,7 +39,11 @@ Driver::Driver(FakeDevice& device, std::map<std::string, SceneBuilder> scenes, s
     options.device = device_.Assemble();
     options.scenes = std::move(scenes);
     options.randomSeed = seed;
+    workerCount_ = static_cast<std::size_t>(std::max(1, options.workerThreads));
+    // The threads that the runtime starts are its workers: the settle watch times only them.
+    const std::vector<int> before = ThreadIds();
     runtime_ = std::make_unique<Runtime>(std::move(options));
+    workerThreads_ = NewThreads(before, ThreadIds());
     ui::InstallUi(*runtime_);
 }
 
@@ -77,23 +84,77 @@ void Driver::ForgetLog() {
     errorLines_.clear();
 }
 
-void Driver::Settle() {
-    const auto limit = std::chrono::steady_clock::now() + kSettleLimit;
+void Driver::RunWorkersBetweenFrames() {
+    workersBetweenFrames_ = true;
+    runtime_->Workers().SetHeld(true);
+}
+
+bool Driver::Settled() {
+    // Read in this order the answer cannot be a false "settled": no sleeper wakes while only the
+    // main thread moves the clock, so the workers asleep at the first reading are still asleep at
+    // the last, and a job that starts or ends in between shows in the last.
     WorkerPool& workers = runtime_->Workers();
-    while (std::chrono::steady_clock::now() < limit) {
-        if (workers.Outstanding() <= static_cast<std::size_t>(device_.clock.Sleepers())) {
-            return;
-        }
-        std::this_thread::sleep_for(kSettlePoll);
+    const auto sleepers = static_cast<std::size_t>(device_.clock.Sleepers());
+    const std::size_t running = workers.Running();
+    const std::size_t outstanding = workers.Outstanding();
+    // Every running job sleeps on the clock, and no work is queued unless every worker is taken.
+    return running <= sleepers && (outstanding == running || running >= workerCount_);
+}
+
+void Driver::Settle() {
+    if (Settled()) {
+        stuck_ = false;
+        return;
     }
-    ADD_FAILURE() << "the workers did not settle: one is busy or blocked outside the device clock";
+    // A stuck worker fails the test once; until it settles, the frames go on without waiting.
+    if (stuck_) {
+        return;
+    }
+    // Most waits end within the first look; only a longer one reads the workers' processor time.
+    const auto began = std::chrono::steady_clock::now();
+    auto nextLook = began + kSettleLook;
+    std::optional<std::chrono::nanoseconds> usedBefore;
+    SettleWatch watch;
+    while (!Settled()) {
+        std::this_thread::sleep_for(kSettlePoll);
+        const auto now = std::chrono::steady_clock::now();
+        if (now < nextLook) {
+            continue;
+        }
+        nextLook = now + kSettleLook;
+        if (!usedBefore) {
+            usedBefore = ProcessorTime(workerThreads_);
+        }
+        const auto used = ProcessorTime(workerThreads_) - *usedBefore;
+        switch (watch.Look(now - began, used)) {
+            case SettleWatch::Verdict::Waiting:
+                continue;
+            case SettleWatch::Verdict::Blocked:
+                stuck_ = true;
+                ADD_FAILURE()
+                    << "the workers did not settle: one is blocked outside the device clock (the workers "
+                       "used no processor time for "
+                    << std::chrono::duration<double>(SettleWatch::kStillWindow).count() << " s)";
+                return;
+            case SettleWatch::Verdict::Busy:
+                stuck_ = true;
+                ADD_FAILURE() << "the workers did not settle: one is busy without end (the workers used "
+                              << std::chrono::duration<double>(used).count()
+                              << " s of processor time and none reached a sleep on the device clock)";
+                return;
+        }
+    }
 }
 
 void Driver::Step(std::chrono::nanoseconds step) {
+    // What the last frame queued starts now, and the sleepers whose time has come run up to their
+    // next sleep, before the frame sees them.
+    WorkerPool& workers = runtime_->Workers();
+    workers.SetHeld(false);
     Settle();
     device_.clock.Advance(step);
-    // Sleepers whose time has come run up to their next sleep before the frame sees them.
     Settle();
+    workers.SetHeld(workersBetweenFrames_);
     runtime_->Frame();
 }
 

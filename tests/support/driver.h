@@ -7,9 +7,10 @@
 //   app.Tap("Canvas/Menu/Close");
 //   app.RunUntilScene("Alarm");
 //
-// Before every frame the workers settle (each has finished or sleeps on the fake clock), then the
-// clock moves one frame on; nothing sleeps in real time. A test in which the frame loop caught an
-// exception fails, unless the test said it expected it.
+// Before every frame the workers settle (each has finished or sleeps on the fake clock, and queued
+// work waits only for a free worker), then the clock moves one frame on; nothing sleeps in real
+// time. A worker that stays blocked outside the fake clock, or computes without end, fails the test. A test
+// in which the frame loop caught an exception fails, unless the test said it expected it.
 #include <functional>
 #include <map>
 #include <memory>
@@ -30,6 +31,10 @@ public:
     ~Driver();
 
     Runtime& Engine() { return *runtime_; }
+    // From now on work queued in a frame starts after it, and no worker runs beside a frame: a run
+    // then goes the same way on any machine at any load, which a replayed seed needs. Without it,
+    // workers and frames overlap as in the program.
+    void RunWorkersBetweenFrames();
     FakeDevice& Device() { return device_; }
 
     // Loads the first scene and runs one frame.
@@ -82,11 +87,16 @@ public:
     void End();
 
 private:
+    bool Settled();
     void Settle();
     void Step(std::chrono::nanoseconds step);
 
     FakeDevice& device_;
     std::unique_ptr<Runtime> runtime_;
+    std::size_t workerCount_ = 0;
+    std::vector<int> workerThreads_;
+    bool stuck_ = false;
+    bool workersBetweenFrames_ = false;
     std::size_t expectedErrors_ = 0;
     std::size_t caughtAtStart_ = 0;
     std::vector<std::string> errorLines_;

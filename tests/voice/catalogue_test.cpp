@@ -118,6 +118,32 @@ TEST_F(Catalogue, WorkersLookUpAndFillWhileTheMainThreadFills) {
     EXPECT_EQ(UseDescriptionSet::GetUseDesc("k3")->Lines().size(), 29u);
 }
 
+TEST_F(Catalogue, PicksOnAWorkerFollowTheRunsSeedSoThatARunReplays) {
+    constexpr int kPicks = 24;
+    const auto picksOnAWorker = [this] {
+        Load("b1",
+             {Keyed("a", "tap"), Keyed("b", "tap"), Keyed("c", "tap"), Keyed("d", "tap"), Keyed("e", "tap")});
+        auto picks = app->Engine().Workers().Run([] {
+            std::vector<std::string> ids;
+            auto set = UseDescriptionSet::GetUseDesc("tap");
+            for (int i = 0; i < kPicks && set; ++i) {
+                ids.push_back(set->GetRandomScript()->id);
+            }
+            return ids;
+        });
+        EXPECT_TRUE(app->RunUntil([&] { return picks.IsDone(); }));
+        return picks.Result();
+    };
+    const auto first = picksOnAWorker();
+    app.reset();
+    bundles.loaded.clear();
+    Start();
+    const auto replayed = picksOnAWorker();
+    ASSERT_EQ(first.size(), static_cast<std::size_t>(kPicks));
+    EXPECT_EQ(replayed, first);
+    EXPECT_GT(std::set<std::string>(first.begin(), first.end()).size(), 1u) << "the picks still vary";
+}
+
 TEST_F(Catalogue, AResetEmptiesTheCatalogue) {
     Load("b1", {Keyed("a", "tap")});
     UseDescriptionSet::ResetUseDescDic();

@@ -91,9 +91,11 @@ TEST(Window, AClickAndTypedJapaneseTextArrive) {
     auto* probe = runtime->FindObjectOfType<Probe>();
     ASSERT_NE(probe, nullptr);
 
-    // xdotool types a character missing from the keymap by lending it a spare key for a moment;
-    // under TSan the window reads its keys too late for that, so there the text is one the keymap
-    // holds. The kana's path is the same one, and the other builds type it.
+    // xdotool types a character missing from the keymap by lending it a spare key and handing the
+    // key to the next character right after; a window on a busy machine that reads the key late sees
+    // the next one. So each character is typed once the window has the one before. Under TSan the
+    // window reads a lent key only after xdotool has handed it back, so there the text is one the
+    // keymap holds; the kana's path is the same one, and the other builds type it.
 #if defined(__has_feature)
 #if __has_feature(thread_sanitizer)
 #define LARK_WINDOW_TEST_UNDER_TSAN 1
@@ -101,8 +103,10 @@ TEST(Window, AClickAndTypedJapaneseTextArrive) {
 #endif
 #ifdef LARK_WINDOW_TEST_UNDER_TSAN
     const std::string japanese = "ohayou";
+    constexpr std::size_t kCharacterBytes = 1;
 #else
     const std::string japanese = "おはよう";
+    constexpr std::size_t kCharacterBytes = 3;
 #endif
     const std::string shot = data + "/screen.png";
     bool captured = false;
@@ -112,7 +116,12 @@ TEST(Window, AClickAndTypedJapaneseTextArrive) {
         Shell("xdotool windowfocus --sync " + id + " 2>/dev/null");
         Shell("xdotool mousemove --window " + id + " " + std::to_string(kWidth / 2) + " " +
               std::to_string(kHeight / 2) + " click 1");
-        Shell("xdotool type --window " + id + " --delay 100 '" + japanese + "'");
+        for (std::size_t typed = 0; typed < japanese.size(); typed += kCharacterBytes) {
+            Shell("xdotool type --window " + id + " '" + japanese.substr(typed, kCharacterBytes) + "'");
+            for (int k = 0; k < 600 && probe->typedBytes < typed + kCharacterBytes; ++k) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+        }
         // Escape held past the keyboard's repeat delay.
         Shell("xdotool keydown --window " + id + " Escape sleep 1.5 keyup --window " + id + " Escape");
         // Let the last frames read the input (a loaded machine may take a while), then two seconds of

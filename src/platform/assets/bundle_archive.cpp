@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <map>
+#include <mutex>
+#include <utility>
 
 namespace lark::assets {
 
@@ -73,95 +76,165 @@ private:
     std::size_t at_ = 0;
 };
 
-struct Md5 {
-    std::array<std::uint32_t, 64> k{};
+// MD5, fed in pieces, so that a file can be hashed without holding all of it.
+class Md5 {
+public:
+    void Update(std::span<const std::byte> data) {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(data.data());
+        std::size_t left = data.size();
+        total_ += left;
+        if (pendingSize_ > 0) {
+            const std::size_t take = std::min(left, kBlock - pendingSize_);
+            std::memcpy(pending_.data() + pendingSize_, bytes, take);
+            pendingSize_ += take;
+            bytes += take;
+            left -= take;
+            if (pendingSize_ < kBlock) {
+                return;
+            }
+            Block(pending_.data());
+            pendingSize_ = 0;
+        }
+        for (; left >= kBlock; bytes += kBlock, left -= kBlock) {
+            Block(bytes);
+        }
+        std::memcpy(pending_.data(), bytes, left);
+        pendingSize_ = left;
+    }
+
+    Hash128 Final() {
+        const std::uint64_t bits = total_ * 8;
+        std::string tail(1, static_cast<char>(0x80));
+        while ((pendingSize_ + tail.size()) % kBlock != kBlock - 8) {
+            tail.push_back('\0');
+        }
+        PutLittle<std::uint64_t>(tail, bits);
+        Update(AsBytes(tail));
+        Hash128 hash;
+        for (std::size_t w = 0; w < 4; ++w) {
+            for (std::size_t i = 0; i < 4; ++i) {
+                hash.bytes[w * 4 + i] = static_cast<std::uint8_t>(state_[w] >> (8 * i));
+            }
+        }
+        return hash;
+    }
+
+private:
+    static constexpr std::size_t kBlock = 64;
     static constexpr std::array<std::uint32_t, 64> kShift = {
         7,  12, 17, 22, 7,  12, 17, 22, 7,  12, 17, 22, 7,  12, 17, 22, 5,  9,  14, 20, 5,  9,
         14, 20, 5,  9,  14, 20, 5,  9,  14, 20, 4,  11, 16, 23, 4,  11, 16, 23, 4,  11, 16, 23,
         4,  11, 16, 23, 6,  10, 15, 21, 6,  10, 15, 21, 6,  10, 15, 21, 6,  10, 15, 21};
 
-    Md5() {
-        for (std::size_t i = 0; i < k.size(); ++i) {
-            k[i] = static_cast<std::uint32_t>(std::floor(std::fabs(std::sin(double(i + 1))) * 4294967296.0));
+    static const std::array<std::uint32_t, 64>& Constants() {
+        static const auto table = [] {
+            std::array<std::uint32_t, 64> k{};
+            for (std::size_t i = 0; i < k.size(); ++i) {
+                k[i] =
+                    static_cast<std::uint32_t>(std::floor(std::fabs(std::sin(double(i + 1))) * 4294967296.0));
+            }
+            return k;
+        }();
+        return table;
+    }
+
+    // One of the 64 steps, with its round's function, word and rotation fixed when it is compiled:
+    // every bundle read from the cache is hashed, and a loop that picks them as it goes is slow.
+    template <std::size_t I>
+    static void Step(std::uint32_t& a, std::uint32_t b, std::uint32_t c, std::uint32_t d,
+                     const std::uint32_t* m, const std::uint32_t* k) {
+        std::uint32_t f = 0;
+        if constexpr (I < 16) {
+            f = (b & c) | (~b & d);
+        } else if constexpr (I < 32) {
+            f = (d & b) | (~d & c);
+        } else if constexpr (I < 48) {
+            f = b ^ c ^ d;
+        } else {
+            f = c ^ (b | ~d);
+        }
+        constexpr std::size_t kWord = I < 16   ? I
+                                      : I < 32 ? (5 * I + 1) % 16
+                                      : I < 48 ? (3 * I + 5) % 16
+                                               : (7 * I) % 16;
+        a = b + std::rotl(f + a + k[I] + m[kWord], static_cast<int>(kShift[I]));
+    }
+
+    void Block(const unsigned char* p) {
+        const std::uint32_t* k = Constants().data();
+        std::array<std::uint32_t, 16> words{};
+        std::uint32_t* m = words.data();
+        for (std::size_t i = 0; i < 16; ++i) {
+            m[i] = std::uint32_t(p[i * 4]) | std::uint32_t(p[i * 4 + 1]) << 8 |
+                   std::uint32_t(p[i * 4 + 2]) << 16 | std::uint32_t(p[i * 4 + 3]) << 24;
+        }
+        // The four working words take turns as the one a step writes.
+        std::array<std::uint32_t, 4> v = state_;
+        [&]<std::size_t... I>(std::index_sequence<I...>) {
+            (Step<I>(v[(4 - I % 4) % 4], v[(5 - I % 4) % 4], v[(6 - I % 4) % 4], v[(7 - I % 4) % 4], m, k),
+             ...);
+        }(std::make_index_sequence<64>{});
+        for (std::size_t w = 0; w < 4; ++w) {
+            state_[w] += v[w];
         }
     }
 
-    Hash128 Digest(std::span<const std::byte> data) const {
-        std::uint32_t a0 = 0x67452301, b0 = 0xefcdab89, c0 = 0x98badcfe, d0 = 0x10325476;
-        std::string tail(reinterpret_cast<const char*>(data.data()) + (data.size() / 64) * 64,
-                         data.size() % 64);
-        tail.push_back(static_cast<char>(0x80));
-        while (tail.size() % 64 != 56) {
-            tail.push_back('\0');
-        }
-        PutLittle<std::uint64_t>(tail, static_cast<std::uint64_t>(data.size()) * 8);
-        // Plain pointers and shifts in the loop: every bundle read from the cache is hashed, and
-        // an unoptimised build would otherwise make a call of each index and rotation.
-        const std::uint32_t* constants = k.data();
-        const std::uint32_t* shifts = kShift.data();
-        auto block = [&](const unsigned char* p) {
-            std::array<std::uint32_t, 16> words{};
-            std::uint32_t* m = words.data();
-            for (std::size_t i = 0; i < 16; ++i) {
-                m[i] = std::uint32_t(p[i * 4]) | std::uint32_t(p[i * 4 + 1]) << 8 |
-                       std::uint32_t(p[i * 4 + 2]) << 16 | std::uint32_t(p[i * 4 + 3]) << 24;
-            }
-            std::uint32_t a = a0, b = b0, c = c0, d = d0;
-            for (std::uint32_t i = 0; i < 64; ++i) {
-                std::uint32_t f = 0, g = 0;
-                if (i < 16) {
-                    f = (b & c) | (~b & d);
-                    g = i;
-                } else if (i < 32) {
-                    f = (d & b) | (~d & c);
-                    g = (5 * i + 1) % 16;
-                } else if (i < 48) {
-                    f = b ^ c ^ d;
-                    g = (3 * i + 5) % 16;
-                } else {
-                    f = c ^ (b | ~d);
-                    g = (7 * i) % 16;
-                }
-                f = f + a + constants[i] + m[g];
-                a = d;
-                d = c;
-                c = b;
-                b = b + ((f << shifts[i]) | (f >> (32 - shifts[i])));
-            }
-            a0 += a;
-            b0 += b;
-            c0 += c;
-            d0 += d;
-        };
-        const auto* bytes = reinterpret_cast<const unsigned char*>(data.data());
-        for (std::size_t at = 0; at + 64 <= data.size(); at += 64) {
-            block(bytes + at);
-        }
-        for (std::size_t at = 0; at < tail.size(); at += 64) {
-            block(reinterpret_cast<const unsigned char*>(tail.data()) + at);
-        }
-        Hash128 hash;
-        std::uint32_t words[] = {a0, b0, c0, d0};
-        for (std::size_t w = 0; w < 4; ++w) {
-            for (std::size_t i = 0; i < 4; ++i) {
-                hash.bytes[w * 4 + i] = static_cast<std::uint8_t>(words[w] >> (8 * i));
-            }
-        }
-        return hash;
-    }
+    std::array<std::uint32_t, 4> state_{0x67452301, 0xefcdab89, 0x98badcfe, 0x10325476};
+    std::array<unsigned char, kBlock> pending_{};
+    std::size_t pendingSize_ = 0;
+    std::uint64_t total_ = 0;
 };
 
-std::array<std::uint32_t, 256> MakeCrcTable() {
-    std::array<std::uint32_t, 256> table{};
+// The CRC-32 tables for eight bytes at a time: table k gives the CRC of a byte followed by k zero
+// bytes, so one step folds eight bytes with eight lookups and no dependency between them.
+using CrcTables = std::array<std::array<std::uint32_t, 256>, 8>;
+
+CrcTables MakeCrcTables() {
+    CrcTables tables{};
     for (std::uint32_t i = 0; i < 256; ++i) {
         std::uint32_t c = i;
         for (int bit = 0; bit < 8; ++bit) {
             c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
         }
-        table[i] = c;
+        tables[0][i] = c;
     }
-    return table;
+    for (std::size_t k = 1; k < tables.size(); ++k) {
+        for (std::uint32_t i = 0; i < 256; ++i) {
+            const std::uint32_t previous = tables[k - 1][i];
+            tables[k][i] = tables[0][previous & 0xFF] ^ (previous >> 8);
+        }
+    }
+    return tables;
 }
+
+// Extends a running CRC-32 (before its final inversion) by the bytes.
+std::uint32_t ExtendCrc(std::uint32_t crc, std::span<const std::byte> data) {
+    static const CrcTables tables = MakeCrcTables();
+    // Plain pointers, for the same reason as in the hash above.
+    const std::uint32_t* t0 = tables[0].data();
+    const std::uint32_t* t1 = tables[1].data();
+    const std::uint32_t* t2 = tables[2].data();
+    const std::uint32_t* t3 = tables[3].data();
+    const std::uint32_t* t4 = tables[4].data();
+    const std::uint32_t* t5 = tables[5].data();
+    const std::uint32_t* t6 = tables[6].data();
+    const std::uint32_t* t7 = tables[7].data();
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(data.data());
+    std::size_t left = data.size();
+    constexpr std::size_t kStep = 8;
+    for (; left >= kStep; bytes += kStep, left -= kStep) {
+        const std::uint32_t low = crc ^ (std::uint32_t(bytes[0]) | std::uint32_t(bytes[1]) << 8 |
+                                         std::uint32_t(bytes[2]) << 16 | std::uint32_t(bytes[3]) << 24);
+        crc = t7[low & 0xFF] ^ t6[(low >> 8) & 0xFF] ^ t5[(low >> 16) & 0xFF] ^ t4[low >> 24] ^ t3[bytes[4]] ^
+              t2[bytes[5]] ^ t1[bytes[6]] ^ t0[bytes[7]];
+    }
+    for (; left > 0; ++bytes, --left) {
+        crc = t0[(crc ^ *bytes) & 0xFF] ^ (crc >> 8);
+    }
+    return crc;
+}
+
+constexpr std::uint32_t kCrcStart = 0xFFFFFFFFu;
 
 constexpr std::array<std::string_view, 9> kTypeNames = {"",      "text",   "json",   "audio",   "picture",
                                                         "model", "motion", "binary", "linelist"};
@@ -222,8 +295,9 @@ std::optional<Hash128> Hash128::FromHex(std::string_view text) {
 }
 
 Hash128 Hash128::Of(std::span<const std::byte> data) {
-    static const Md5 md5;
-    return md5.Digest(data);
+    Md5 md5;
+    md5.Update(data);
+    return md5.Final();
 }
 
 Hash128 Hash128::Of(std::string_view data) {
@@ -235,15 +309,7 @@ bool Hash128::IsZero() const {
 }
 
 std::uint32_t Crc32(std::span<const std::byte> data) {
-    static const auto table = MakeCrcTable();
-    // Plain pointers, for the same reason as in the hash above.
-    const std::uint32_t* entries = table.data();
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(data.data());
-    std::uint32_t crc = 0xFFFFFFFFu;
-    for (std::size_t i = 0; i < data.size(); ++i) {
-        crc = entries[(crc ^ bytes[i]) & 0xFF] ^ (crc >> 8);
-    }
-    return crc ^ 0xFFFFFFFFu;
+    return ExtendCrc(kCrcStart, data) ^ kCrcStart;
 }
 
 std::uint32_t Crc32(std::string_view data) {
@@ -279,38 +345,75 @@ bool IsSafeAssetName(std::string_view name) {
     }
 }
 
-BundleArchive BundleArchive::Parse(std::string bytes) {
-    if (bytes.size() > kMaxArchiveBytes) {
-        throw BundleError("bundle archive: " + std::to_string(bytes.size()) +
-                          " bytes is more than the limit of " + std::to_string(kMaxArchiveBytes));
+// Where an archive's bytes are: all in memory, or in a file that is read as assets are asked for.
+struct BundleArchive::Storage {
+    std::string bytes;
+    std::filesystem::path path;
+    std::uint64_t fileSize = 0;
+    std::mutex mutex;
+    std::ifstream file;
+    std::optional<Hash128> hash;
+};
+
+namespace {
+
+constexpr std::size_t kIndexSizeAt = 24;
+// Files are read and checked in pieces of this size, so that a large one never sits in memory.
+constexpr std::size_t kReadPiece = 256 * 1024;
+
+std::uint32_t ReadLittle32(std::string_view bytes, std::size_t at) {
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < 4; ++i) {
+        value |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
     }
-    if (bytes.size() < kHeaderBytes || std::string_view(bytes).substr(0, kMagic.size()) != kMagic) {
+    return value;
+}
+
+// Reads size bytes at offset, handing each piece to `use`; false when the file ends first.
+template <class Use>
+bool ReadPieces(std::ifstream& file, std::uint64_t offset, std::uint64_t size, Use use) {
+    file.clear();
+    file.seekg(static_cast<std::streamoff>(offset));
+    std::string piece;
+    while (size > 0) {
+        piece.resize(static_cast<std::size_t>(std::min<std::uint64_t>(size, kReadPiece)));
+        if (!file.read(piece.data(), static_cast<std::streamsize>(piece.size()))) {
+            return false;
+        }
+        use(std::string_view(piece));
+        size -= piece.size();
+    }
+    return true;
+}
+
+}  // namespace
+
+BundleArchive BundleArchive::ParseIndex(std::string_view head, std::uint64_t fileSize) {
+    if (head.size() < kHeaderBytes || head.substr(0, kMagic.size()) != kMagic) {
         throw BundleError("bundle archive: not a bundle (no LARKBNDL header)");
     }
-    Reader header(std::string_view(bytes).substr(kMagic.size(), kHeaderBytes - kMagic.size()),
-                  "bundle archive");
+    Reader header(head.substr(kMagic.size(), kHeaderBytes - kMagic.size()), "bundle archive");
     auto version = header.Little<std::uint16_t>();
     auto flags = header.Little<std::uint16_t>();
     auto count = header.Little<std::uint32_t>();
-    auto fileSize = header.Little<std::uint64_t>();
+    auto declaredSize = header.Little<std::uint64_t>();
     auto indexSize = header.Little<std::uint32_t>();
     auto indexCrc = header.Little<std::uint32_t>();
     if (version != kFormatVersion || flags != 0) {
         throw BundleError("bundle archive: format version " + std::to_string(version) +
                           " is not one this build reads");
     }
-    if (fileSize != bytes.size()) {
-        throw BundleError("bundle archive: " + std::to_string(bytes.size()) +
-                          " bytes where the header says " + std::to_string(fileSize) +
-                          " (truncated or padded)");
+    if (declaredSize != fileSize) {
+        throw BundleError("bundle archive: " + std::to_string(fileSize) + " bytes where the header says " +
+                          std::to_string(declaredSize) + " (truncated or padded)");
     }
     if (count > kMaxAssets) {
         throw BundleError("bundle archive: " + std::to_string(count) + " assets is more than the limit");
     }
-    if (indexSize > bytes.size() - kHeaderBytes) {
+    if (indexSize > fileSize - kHeaderBytes || indexSize > head.size() - kHeaderBytes) {
         throw BundleError("bundle archive: the index runs past the end of the file");
     }
-    std::string_view index = std::string_view(bytes).substr(kHeaderBytes, indexSize);
+    std::string_view index = head.substr(kHeaderBytes, indexSize);
     if (Crc32(index) != indexCrc) {
         throw BundleError("bundle archive: the index is corrupt (checksum mismatch)");
     }
@@ -323,10 +426,7 @@ BundleArchive BundleArchive::Parse(std::string bytes) {
     }
     const std::string what = "bundle '" + archive.name_ + "'";
     const std::uint64_t dataStart = kHeaderBytes + indexSize;
-    std::map<std::pair<AssetType, std::string_view>, std::uint32_t> seen;
     archive.assets_.reserve(count);
-    std::vector<std::uint32_t> crcs;
-    crcs.reserve(count);
     for (std::uint32_t i = 0; i < count; ++i) {
         BundleAsset asset;
         auto type = reader.Little<std::uint8_t>();
@@ -353,9 +453,8 @@ BundleArchive BundleArchive::Parse(std::string bytes) {
         }
         asset.offset = reader.Little<std::uint64_t>();
         asset.size = reader.Little<std::uint64_t>();
-        crcs.push_back(reader.Little<std::uint32_t>());
-        if (asset.offset < dataStart || asset.offset > bytes.size() ||
-            asset.size > bytes.size() - asset.offset) {
+        asset.crc = reader.Little<std::uint32_t>();
+        if (asset.offset < dataStart || asset.offset > fileSize || asset.size > fileSize - asset.offset) {
             throw BundleError(what + ": asset '" + asset.name + "' lies outside the file");
         }
         archive.assets_.push_back(std::move(asset));
@@ -363,16 +462,30 @@ BundleArchive BundleArchive::Parse(std::string bytes) {
     if (!reader.AtEnd()) {
         throw BundleError(what + ": the index has bytes past its last asset");
     }
+    std::map<std::pair<AssetType, std::string_view>, std::uint32_t> seen;
     for (std::uint32_t i = 0; i < count; ++i) {
         const auto& asset = archive.assets_[i];
         if (!seen.emplace(std::pair{asset.type, std::string_view(asset.name)}, i).second) {
             throw BundleError(what + ": the asset '" + asset.name + "' appears twice");
         }
-        if (Crc32(std::string_view(bytes).substr(asset.offset, asset.size)) != crcs[i]) {
-            throw BundleError(what + ": asset '" + asset.name + "' is corrupt (checksum mismatch)");
+    }
+    return archive;
+}
+
+BundleArchive BundleArchive::Parse(std::string bytes) {
+    if (bytes.size() > kMaxArchiveBytes) {
+        throw BundleError("bundle archive: " + std::to_string(bytes.size()) +
+                          " bytes is more than the limit of " + std::to_string(kMaxArchiveBytes));
+    }
+    BundleArchive archive = ParseIndex(bytes, bytes.size());
+    for (const auto& asset : archive.assets_) {
+        if (Crc32(std::string_view(bytes).substr(asset.offset, asset.size)) != asset.crc) {
+            throw BundleError("bundle '" + archive.name_ + "': asset '" + asset.name +
+                              "' is corrupt (checksum mismatch)");
         }
     }
-    archive.bytes_ = std::make_shared<const std::string>(std::move(bytes));
+    archive.storage_ = std::make_shared<Storage>();
+    archive.storage_->bytes = std::move(bytes);
     return archive;
 }
 
@@ -397,16 +510,107 @@ BundleArchive BundleArchive::ReadFile(const std::filesystem::path& path) {
         throw BundleError(path.string() + ": " + std::to_string(size) +
                           " bytes is more than the limit of a bundle");
     }
-    std::ifstream in(path, std::ios::binary);
-    std::string bytes(size, '\0');
-    if (!in.read(bytes.data(), static_cast<std::streamsize>(size))) {
+    auto storage = std::make_shared<Storage>();
+    storage->path = path;
+    storage->fileSize = size;
+    std::ifstream& in = storage->file;
+    // The checks and every later read go through this one open file, which stays what it was
+    // even when the cache removes or replaces the name.
+    in.open(path, std::ios::binary);
+    if (!in) {
         throw BundleError(path.string() + ": cannot read the bundle");
     }
     try {
-        return Parse(std::move(bytes));
+        std::string head(static_cast<std::size_t>(std::min<std::uint64_t>(size, kHeaderBytes)), '\0');
+        if (!in.read(head.data(), static_cast<std::streamsize>(head.size()))) {
+            throw BundleError("cannot read the bundle");
+        }
+        if (head.size() == kHeaderBytes) {
+            const std::uint64_t indexSize = ReadLittle32(head, kIndexSizeAt);
+            if (indexSize <= size - kHeaderBytes) {
+                head.resize(kHeaderBytes + indexSize);
+                if (!in.read(head.data() + kHeaderBytes, static_cast<std::streamsize>(indexSize))) {
+                    throw BundleError("cannot read the bundle");
+                }
+            }
+        }
+        BundleArchive archive = ParseIndex(head, size);
+        for (const auto& asset : archive.assets_) {
+            std::uint32_t crc = kCrcStart;
+            const bool read = ReadPieces(in, asset.offset, asset.size, [&crc](std::string_view piece) {
+                crc = ExtendCrc(crc, AsBytes(piece));
+            });
+            if (!read) {
+                throw BundleError("cannot read the bundle");
+            }
+            if ((crc ^ kCrcStart) != asset.crc) {
+                throw BundleError("bundle '" + archive.name_ + "': asset '" + asset.name +
+                                  "' is corrupt (checksum mismatch)");
+            }
+        }
+        archive.storage_ = std::move(storage);
+        return archive;
     } catch (const BundleError& e) {
         throw BundleError(path.string() + ": " + e.what());
     }
+}
+
+std::string BundleArchive::Data(const BundleAsset& asset) const {
+    if (!storage_) {
+        return {};
+    }
+    if (storage_->path.empty()) {
+        return std::string(std::string_view(storage_->bytes).substr(asset.offset, asset.size));
+    }
+    std::string data;
+    data.reserve(static_cast<std::size_t>(asset.size));
+    std::lock_guard lock(storage_->mutex);
+    const bool read = ReadPieces(storage_->file, asset.offset, asset.size,
+                                 [&data](std::string_view piece) { data += piece; });
+    // Checked when the archive was read; a file changed since then gives nothing wrong.
+    if (!read || Crc32(data) != asset.crc) {
+        throw BundleError(storage_->path.string() + ": asset '" + asset.name + "' no longer reads as it did");
+    }
+    return data;
+}
+
+Hash128 BundleArchive::ContentHash() const {
+    if (!storage_) {
+        return Hash128::Of(std::string_view{});
+    }
+    std::lock_guard lock(storage_->mutex);
+    if (!storage_->hash) {
+        if (storage_->path.empty()) {
+            storage_->hash = Hash128::Of(storage_->bytes);
+        } else {
+            Md5 md5;
+            if (!ReadPieces(storage_->file, 0, storage_->fileSize,
+                            [&md5](std::string_view piece) { md5.Update(AsBytes(piece)); })) {
+                throw BundleError(storage_->path.string() + ": cannot read the bundle");
+            }
+            storage_->hash = md5.Final();
+        }
+    }
+    return *storage_->hash;
+}
+
+void BundleArchive::MoveToFile(const std::filesystem::path& path) {
+    if (!storage_ || !storage_->path.empty()) {
+        return;
+    }
+    auto storage = std::make_shared<Storage>();
+    storage->file.open(path, std::ios::binary);
+    if (!storage->file) {
+        return;
+    }
+    storage->path = path;
+    storage->fileSize = storage_->bytes.size();
+    storage->hash = storage_->hash;
+    storage_ = std::move(storage);
+}
+
+std::string_view BundleArchive::Bytes() const {
+    return storage_ ? std::string_view(storage_->bytes) : std::string_view{};
 }
 
 const BundleAsset* BundleArchive::Find(std::string_view name, AssetType type) const {
@@ -437,10 +641,6 @@ std::vector<const BundleAsset*> BundleArchive::References(const BundleAsset& ass
         found.push_back(&assets_[index]);
     }
     return found;
-}
-
-std::string_view BundleArchive::Data(const BundleAsset& asset) const {
-    return std::string_view(*bytes_).substr(asset.offset, asset.size);
 }
 
 BundleWriter::BundleWriter(std::string bundleName) : bundleName_(std::move(bundleName)) {

@@ -76,17 +76,22 @@ struct BundleAsset {
     std::vector<std::uint32_t> references;
     std::uint64_t offset = 0;
     std::uint64_t size = 0;
+    std::uint32_t crc = 0;
 };
 
-// A read, checked archive. It owns its bytes; the views it hands out live as long as any copy of
-// the archive (copies share the bytes).
+// A read, checked archive. One parsed from memory holds its bytes; one read from a file holds
+// only its index and keeps the file open, reading an asset's bytes again (and checking them) when
+// they are asked for, so that a loaded bundle of recorded clips costs no memory until a clip is
+// used. Copies share the bytes or the file; an archive may be used from any thread.
 class BundleArchive {
 public:
     // Reads an archive from memory. Throws BundleError saying what is wrong.
     static BundleArchive Parse(std::string bytes);
     // Like Parse, but gives nothing and fills *error instead of throwing.
     static std::optional<BundleArchive> TryParse(std::string bytes, std::string* error = nullptr);
-    // Reads an archive from a file; a file larger than kMaxArchiveBytes is refused unread.
+    // Reads an archive from a file and checks all of it; a file larger than kMaxArchiveBytes is
+    // refused unread. The file may be removed or replaced afterwards: the archive keeps reading the
+    // file it opened.
     static BundleArchive ReadFile(const std::filesystem::path& path);
 
     const std::string& Name() const { return name_; }
@@ -96,13 +101,24 @@ public:
     const BundleAsset* Find(std::string_view name) const;
     std::vector<const BundleAsset*> FindAll(AssetType type) const;
     std::vector<const BundleAsset*> References(const BundleAsset& asset) const;
-    std::string_view Data(const BundleAsset& asset) const;
-    // The whole archive as read, and its content hash.
-    std::string_view Bytes() const { return *bytes_; }
-    Hash128 ContentHash() const { return Hash128::Of(*bytes_); }
+    // The asset's bytes. Throws BundleError when the file they are read from no longer gives them
+    // as they were checked.
+    std::string Data(const BundleAsset& asset) const;
+    // The content hash of the whole archive (worked out once).
+    Hash128 ContentHash() const;
 
 private:
-    std::shared_ptr<const std::string> bytes_;
+    friend class BundleCache;
+    struct Storage;
+    // The index of an archive whose header and index are `head`, a file of fileSize bytes.
+    static BundleArchive ParseIndex(std::string_view head, std::uint64_t fileSize);
+    // Archives held in memory only: the whole archive as read.
+    std::string_view Bytes() const;
+    // An archive held in memory reads its bytes from now on from path, a file that holds the same
+    // bytes, and lets go of its own. Stays as it was when the file cannot be opened.
+    void MoveToFile(const std::filesystem::path& path);
+
+    std::shared_ptr<Storage> storage_;
     std::string name_;
     std::vector<BundleAsset> assets_;
 };

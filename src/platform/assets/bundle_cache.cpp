@@ -80,6 +80,8 @@ BundleArchive BundleCache::Store(std::string_view bundleName, const Hash128& has
         std::filesystem::remove(scratch, ec);
         throw BundleError("bundle cache: cannot write " + target.string() + " (" + ec.message() + ")");
     }
+    // Stored: the file holds the bytes from now on.
+    archive.MoveToFile(target);
     return archive;
 }
 

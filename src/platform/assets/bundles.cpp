@@ -28,25 +28,23 @@ Ref<Asset> Bundle::LoadAny(std::string_view name, Kind kind) {
     if (entry == nullptr) {
         return {};
     }
-    const std::string_view data = archive_.Data(*entry);
-    const auto bytes = std::as_bytes(std::span(data.data(), data.size()));
+    const Kind stored = entry->type == AssetType::Picture ? Kind::Picture
+                        : entry->type == AssetType::Audio ? Kind::Audio
+                                                          : Kind::Text;
+    if (stored != kind || (kind == Kind::Picture && pictures_ == nullptr) ||
+        (kind == Kind::Audio && (decoder_ == nullptr || !*decoder_))) {
+        return {};
+    }
     std::unique_ptr<Asset> asset;
     try {
-        if (entry->type == AssetType::Picture) {
-            if (kind != Kind::Picture || pictures_ == nullptr) {
-                return {};
-            }
+        std::string data = archive_.Data(*entry);
+        const auto bytes = std::as_bytes(std::span(data.data(), data.size()));
+        if (kind == Kind::Picture) {
             asset = std::make_unique<Picture>(entry->name, *pictures_, bytes);
-        } else if (entry->type == AssetType::Audio) {
-            if (kind != Kind::Audio || decoder_ == nullptr || !*decoder_) {
-                return {};
-            }
+        } else if (kind == Kind::Audio) {
             asset = std::make_unique<AudioClipAsset>(entry->name, (*decoder_)(bytes, entry->name));
         } else {
-            if (kind != Kind::Text) {
-                return {};
-            }
-            asset = std::make_unique<TextAsset>(entry->name, entry->type, std::string(data));
+            asset = std::make_unique<TextAsset>(entry->name, entry->type, std::move(data));
         }
     } catch (const std::exception& error) {
         log::Warning("bundle {}: asset {} cannot be read: {}", Name(), entry->name, error.what());

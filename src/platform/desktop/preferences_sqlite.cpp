@@ -12,6 +12,10 @@ namespace {
 
 constexpr int kBusyTimeoutMs = 2000;
 constexpr auto kRetryInterval = std::chrono::seconds(1);
+constexpr const char* kSyncFull = "PRAGMA synchronous = FULL";
+constexpr const char* kSyncNormal = "PRAGMA synchronous = NORMAL";
+constexpr const char* kSyncOff = "PRAGMA synchronous = OFF";
+constexpr const char* kAutoCheckpoint = "PRAGMA wal_autocheckpoint = 1000";  // SQLite's default
 
 struct Statement {
     Statement(sqlite3* db, const char* sql) {
@@ -63,7 +67,8 @@ void SqlitePreferences::Closer::operator()(sqlite3* db) const {
     sqlite3_close(db);
 }
 
-SqlitePreferences::SqlitePreferences(std::filesystem::path file) : file_(std::move(file)) {
+SqlitePreferences::SqlitePreferences(std::filesystem::path file, MustSurvivePowerLoss mustSurvive)
+    : file_(std::move(file)), mustSurvive_(std::move(mustSurvive)) {
     Open();
     Load();
 }
@@ -88,8 +93,11 @@ void SqlitePreferences::Open() {
         }
         if (state != FileState::Damaged) {
             // A kill loses nothing that was committed; the journal makes each commit all or nothing.
+            auto log = file_;
+            log += "-wal";
+            std::error_code noLog;
+            freshLog_ = std::filesystem::file_size(log, noLog) == 0 || noLog;
             Execute(raw, "PRAGMA journal_mode = WAL");
-            Execute(raw, "PRAGMA synchronous = NORMAL");
             return;
         }
         db_.reset();
@@ -200,6 +208,22 @@ void SqlitePreferences::DeleteAll() {
     pendingDeleteAll_ = true;
 }
 
+const char* SqlitePreferences::SyncFor() const {
+    if (mustSurvive_) {
+        if (pendingDeleteAll_) {
+            return kSyncFull;
+        }
+        for (const auto& entry : pending_) {
+            if (mustSurvive_(entry.first)) {
+                return kSyncFull;
+            }
+        }
+    }
+    // A new log has no older frames that its header, torn by a power loss, could make valid
+    // again: its first commit needs no sync. Later ones sync when the log is reused.
+    return freshLog_ ? kSyncOff : kSyncNormal;
+}
+
 void SqlitePreferences::Commit() {
     std::lock_guard lock(mutex_);
     if (pending_.empty() && !pendingDeleteAll_) {
@@ -221,6 +245,31 @@ void SqlitePreferences::Commit() {
             throw NativeError(message);
         }
     };
+    const char* sync = SyncFor();
+    if (sync != synchronous_) {
+        if (!Execute(db, sync)) {
+            return fail("sync level");
+        }
+        synchronous_ = sync;
+    }
+    // Unsynced for one commit only: no checkpoint may copy it into the database meanwhile, and the
+    // level is back to normal for every later checkpoint, the one at the end included.
+    const bool unsynced = sync == kSyncOff;
+    if (unsynced && !Execute(db, "PRAGMA wal_autocheckpoint = 0")) {
+        return fail("sync level");
+    }
+    const struct Resync {
+        ~Resync() {
+            if (active) {
+                Execute(db, kSyncNormal);
+                Execute(db, kAutoCheckpoint);
+                level = kSyncNormal;
+            }
+        }
+        bool active;
+        sqlite3* db;
+        const char*& level;
+    } resync{unsynced, db, synchronous_};
     if (!Execute(db, "BEGIN IMMEDIATE")) {
         return fail("begin");
     }
@@ -258,6 +307,7 @@ void SqlitePreferences::Commit() {
     pending_.clear();
     pendingDeleteAll_ = false;
     failing_ = false;
+    freshLog_ = false;
 }
 
 }  // namespace lark::desktop

@@ -4,8 +4,15 @@
 // frame's changes in a single transaction, so that a kill at any moment keeps either all of them or
 // none. A damaged file is set aside, never overwritten; a full disk is reported once and the
 // changes wait, readable, until a later commit succeeds.
+//
+// Against a power loss: a commit that holds a key the caller marked as one that must survive it
+// (the alarms) is on the disk before Commit returns. Other commits reach the disk with the next
+// such commit or checkpoint, so the main thread does not wait for the disk on their account: in
+// particular the first commit of a run, which starts a new write-ahead log, does not sync the
+// log's header, since the log holds nothing older that a torn header could bring back.
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -23,9 +30,12 @@ class SqlitePreferences : public device::Preferences {
 public:
     using Value = std::variant<int, float, std::string>;
 
+    // Whether a key's value must survive a power loss as soon as it is committed.
+    using MustSurvivePowerLoss = std::function<bool(std::string_view key)>;
+
     // Opens or creates the file. Throws NativeError when no store can be had at all (the folder
     // cannot be written).
-    explicit SqlitePreferences(std::filesystem::path file);
+    explicit SqlitePreferences(std::filesystem::path file, MustSurvivePowerLoss mustSurvive = {});
     ~SqlitePreferences() override;
 
     bool HasKey(std::string_view key) const override;
@@ -49,8 +59,14 @@ private:
     void Open();
     void Load();
     void Put(std::string_view key, std::optional<Value> value);
+    // The sync level for the pending changes: full when one of them must survive a power loss.
+    const char* SyncFor() const;
 
     std::filesystem::path file_;
+    MustSurvivePowerLoss mustSurvive_;
+    // The write-ahead log held no frames at the start and nothing has been committed since.
+    bool freshLog_ = false;
+    const char* synchronous_ = nullptr;
     std::unique_ptr<sqlite3, Closer> db_;
     mutable std::mutex mutex_;
     std::map<std::string, Value, std::less<>> values_;

@@ -14,6 +14,7 @@
 #include <QTimeZone>
 #include <algorithm>
 #include <cmath>
+#include <list>
 #include <map>
 #include <optional>
 #include <vector>
@@ -223,17 +224,25 @@ const QImage* QtPictures::TextImage(const std::string& text, int pixelSize, bool
     return &it->second->image;
 }
 
+// An SVG at one size.
+struct QtPictures::Rendered {
+    QImage image;
+    QRect visible;           // the part of image that holds its visible pixels
+    QRect opaque;            // and a rectangle of it that is opaque
+    std::uint64_t used = 0;  // when it was last shown, on the pictures' use clock
+};
+
 struct QtPictures::Entry {
     QImage image;
     std::unique_ptr<QSvgRenderer> svg;
-    QImage rendered;                   // the SVG at the last size asked
-    QRect visible;                     // the part of rendered that holds its visible pixels
-    QRect opaque;                      // and a rectangle of it that is opaque
+    // The SVG at the sizes asked lately, the last shown first; the others are "earlier" ones.
+    std::list<Rendered> rendered;
+    bool standIn = false;              // the raster last shown stood in for a size being passed through
     std::optional<QRect> imageOpaque;  // image's, found when first asked
     QByteArray encoded;                // a large raster image's file, to decode it again once let go
     QImage shown;                      // a raster image at the size it is shown
     QRect shownOpaque;
-    QSize asked;  // the size last asked of Shown
+    QSize asked;  // the size last asked (of Shown for a raster image, of Raster for an SVG)
 };
 
 QtPictures::QtPictures() = default;
@@ -269,9 +278,27 @@ device::PictureInfo QtPictures::Decode(std::span<const std::byte> bytes) {
     return info;
 }
 
+namespace {
+
+long long BytesOf(const QImage& image) {
+    return static_cast<long long>(image.sizeInBytes());
+}
+
+}  // namespace
+
 void QtPictures::Release(std::uint64_t id) {
     std::lock_guard lock(mutex_);
-    entries_.erase(id);
+    auto it = entries_.find(id);
+    if (it == entries_.end()) {
+        return;
+    }
+    const std::list<Rendered>& rendered = it->second->rendered;
+    for (auto r = rendered.begin(); r != rendered.end(); ++r) {
+        if (r != rendered.begin()) {
+            earlierBytes_ -= BytesOf(r->image);
+        }
+    }
+    entries_.erase(it);
 }
 
 namespace {
@@ -389,20 +416,96 @@ QtPictures::Pixels QtPictures::Raster(std::uint64_t id, int width, int height, b
     }
     width = std::max(1, width);
     height = std::max(1, height);
-    QImage& image = entry.rendered;
-    if (image.width() != width || image.height() != height) {
-        if (!nearEnough || !Near(image, width, height)) {
-            image = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
-            image.fill(Qt::transparent);
-            {
-                QPainter painter(&image);
-                entry.svg->render(&painter);
+    std::list<Rendered>& rendered = entry.rendered;
+    // The raster last shown when it is near enough; else one kept at exactly this size, which is
+    // what rendering again would give; else, while the size keeps changing (a blink), the nearest
+    // kept one near enough stands in. A stand-in serves moving frames only: once the size holds,
+    // the picture is shown from a raster of its own size, as if rendered afresh.
+    const QSize size(width, height);
+    const bool moving = size != entry.asked;
+    entry.asked = size;
+    const auto usable = [&](const Rendered& r) {
+        return r.image.size() == size || (nearEnough && Near(r.image, width, height));
+    };
+    auto chosen = rendered.end();
+    bool standIn = false;
+    if (!rendered.empty() && usable(rendered.front()) &&
+        (rendered.front().image.size() == size || moving || !entry.standIn)) {
+        chosen = rendered.begin();
+        standIn = entry.standIn && rendered.front().image.size() != size;
+    } else {
+        chosen = std::find_if(rendered.begin(), rendered.end(),
+                              [&size](const Rendered& r) { return r.image.size() == size; });
+        if (chosen == rendered.end() && moving) {
+            int chosenDistance = 0;
+            for (auto r = rendered.begin(); r != rendered.end(); ++r) {
+                const int distance =
+                    std::abs(r->image.width() - width) + std::abs(r->image.height() - height);
+                if (usable(*r) && (chosen == rendered.end() || distance < chosenDistance)) {
+                    chosen = r;
+                    chosenDistance = distance;
+                }
             }
-            entry.visible = VisiblePart(image);
-            entry.opaque = OpaqueCore(image);
+            standIn = chosen != rendered.end();
         }
     }
-    return {&image, ToBox(entry.visible), ToBox(entry.opaque)};
+    entry.standIn = standIn;
+    if (chosen == rendered.end()) {
+        ++svgRenders_;
+        Rendered made;
+        made.image = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
+        made.image.fill(Qt::transparent);
+        {
+            QPainter painter(&made.image);
+            entry.svg->render(&painter);
+        }
+        made.visible = VisiblePart(made.image);
+        made.opaque = OpaqueCore(made.image);
+        rendered.push_front(std::move(made));
+        chosen = rendered.begin();
+        if (rendered.size() > 1) {
+            earlierBytes_ += BytesOf(std::next(rendered.begin())->image);
+        }
+        TrimEarlier(rendered);
+    } else if (chosen != rendered.begin()) {
+        earlierBytes_ += BytesOf(rendered.front().image) - BytesOf(chosen->image);
+        rendered.splice(rendered.begin(), rendered, chosen);
+        TrimEarlier(rendered);
+    }
+    chosen->used = ++useClock_;
+    return {&chosen->image, ToBox(chosen->visible), ToBox(chosen->opaque)};
+}
+
+void QtPictures::TrimEarlier(std::list<Rendered>& grown) {
+    while (grown.size() > kEarlierSizes + 1) {
+        earlierBytes_ -= BytesOf(grown.back().image);
+        grown.pop_back();
+    }
+    while (earlierBytes_ > kEarlierBytes) {
+        // The earlier raster of any picture that was shown longest ago.
+        std::list<Rendered>* oldest = nullptr;
+        for (auto& [id, entry] : entries_) {
+            if (entry->rendered.size() > 1 &&
+                (oldest == nullptr || entry->rendered.back().used < oldest->back().used)) {
+                oldest = &entry->rendered;
+            }
+        }
+        if (oldest == nullptr) {
+            break;
+        }
+        earlierBytes_ -= BytesOf(oldest->back().image);
+        oldest->pop_back();
+    }
+}
+
+long long QtPictures::SvgRenders() const {
+    std::lock_guard lock(mutex_);
+    return svgRenders_;
+}
+
+long long QtPictures::EarlierRasterBytes() const {
+    std::lock_guard lock(mutex_);
+    return earlierBytes_;
 }
 
 QtPictures::Pixels QtPictures::Shown(std::uint64_t id, int width, int height) {

@@ -1,6 +1,7 @@
 #pragma once
 // The device services that Qt provides on the desktop: the time zone, regular expressions, text
 // measuring, pictures and the facts about the run. They need the Qt application object to exist.
+#include <list>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -69,8 +70,11 @@ public:
         // A rectangle of the image inside which even a smooth sample is opaque; empty when none.
         Box opaque;
     };
-    // For the painter: a raster image, or an SVG rendered at this pixel size (cached per size).
-    // nearEnough accepts a kept raster within a few percent of that size, to be scaled.
+    // For the painter: a raster image, or an SVG rendered at this pixel size. nearEnough accepts the
+    // raster last shown when it is within a few percent of that size, to be scaled. Besides that
+    // one an SVG keeps a few rasters of the sizes it went through lately (a blink's), within a
+    // budget shared by all pictures, and shows one again when it is asked for exactly that size.
+    // The image stays valid until the next call for the same picture.
     Pixels Raster(std::uint64_t id, int width, int height, bool nearEnough = false);
     // A raster image at a size it is shown at again and again, made once and drawn pixel for
     // pixel; no image while the size keeps changing, or for an SVG. Opaque pictures are kept
@@ -79,18 +83,33 @@ public:
     // A run of text rendered once at a pixel size and colour, with the baseline's height from the
     // image's top in *baseline. Kept until many others have been made.
     const QImage* TextImage(const std::string& text, int pixelSize, bool bold, unsigned rgb, int* baseline);
+    // How many times an SVG was rasterised so far, and the bytes of the rasters kept beside the
+    // ones last shown.
+    long long SvgRenders() const;
+    long long EarlierRasterBytes() const;
 
 private:
     struct Entry;
+    struct Rendered;
     struct TextEntry;
+    // An SVG keeps at most this many earlier sizes, and all of them together at most this many
+    // bytes: the sizes of a blink fit several times over, a zoom through every size does not grow.
+    static constexpr std::size_t kEarlierSizes = 12;
+    static constexpr long long kEarlierBytes = 2 << 20;
+    // Lets go of the earlier rasters used longest ago until the budget holds, for the picture
+    // whose rasters grew and for all. Lock held.
+    void TrimEarlier(std::list<Rendered>& grown);
     // A raster image this large keeps its file, so that it can be let go and decoded again.
     static constexpr long long kLargeImageBytes = 1 << 20;
     // The raster image as decoded, decoded again when it was let go. Called with the lock held.
     static const QImage& Original(Entry& entry);
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
     std::map<std::uint64_t, std::unique_ptr<Entry>> entries_;
     std::map<std::tuple<std::string, int, bool, unsigned>, std::unique_ptr<TextEntry>> texts_;
     std::uint64_t nextId_ = 1;
+    long long svgRenders_ = 0;
+    long long earlierBytes_ = 0;
+    std::uint64_t useClock_ = 0;
 };
 
 struct SystemFacts {

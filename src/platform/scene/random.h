@@ -7,8 +7,13 @@ namespace lark {
 
 class Random {
 public:
-    explicit Random(std::uint32_t seed = 1) : engine_(seed) {}
-    void Seed(std::uint32_t seed) { engine_.seed(seed); }
+    explicit Random(std::uint32_t seed = 1) : engine_(seed), seed_(seed) {}
+    void Seed(std::uint32_t seed) {
+        engine_.seed(seed);
+        seed_ = seed;
+    }
+    // The seed of the run, for a source of its own that another thread draws from.
+    std::uint32_t SeedUsed() const { return seed_; }
     // An integer in [min, maxExclusive); min when the range is empty.
     int Range(int min, int maxExclusive) {
         if (maxExclusive <= min) {
@@ -28,6 +33,7 @@ public:
 
 private:
     std::mt19937 engine_;
+    std::uint32_t seed_;
 };
 
 }  // namespace lark

@@ -40,8 +40,8 @@ void WorkerPool::Loop(std::stop_token stop) {
         Job job;
         {
             std::unique_lock lock(mutex_);
-            wake_.wait(lock, stop, [&] { return !queue_.empty(); });
-            if (queue_.empty()) {
+            wake_.wait(lock, stop, [&] { return !queue_.empty() && !held_; });
+            if (queue_.empty() || held_) {
                 return;
             }
             job = std::move(queue_.front());
@@ -70,6 +70,14 @@ void WorkerPool::Cancel() {
         job.cancel();
     }
     threads_.clear();  // joins: running work sees its sleeps end and returns
+}
+
+void WorkerPool::SetHeld(bool held) {
+    {
+        std::lock_guard lock(mutex_);
+        held_ = held;
+    }
+    wake_.notify_all();
 }
 
 std::size_t WorkerPool::Outstanding() const {

@@ -56,6 +56,9 @@ public:
 
     // Stops every sleep, drops queued work and waits for running work to end.
     void Cancel();
+    // While held, queued work waits and no worker takes it up. A test driver holds the pool while a
+    // frame runs, so that work a frame starts is not done, or not yet done, by the machine's speed.
+    void SetHeld(bool held);
     // Work queued or running.
     std::size_t Outstanding() const;
     // Work running now (not queued).
@@ -76,6 +79,7 @@ private:
     std::deque<Job> queue_;
     std::size_t running_ = 0;
     bool cancelled_ = false;
+    bool held_ = false;
     std::stop_source stop_;
     std::vector<std::jthread> threads_;
 };

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <random>
 
 #include "foundation/threading/main_thread_helper.h"
@@ -22,12 +23,17 @@ namespace {
 
 constexpr auto kFillStep = std::chrono::milliseconds(33);
 constexpr auto kRepairStep = std::chrono::milliseconds(30);
+// Keeps the off-main picks apart from the engine's own sequence of the same seed.
+constexpr std::uint32_t kOffMainStream = 0x6c696e65;
 
 struct Catalogue {
     std::mutex mutex;
     bool exists = false;
     std::vector<std::string> order;  // keys in the order they were added
     std::map<std::string, std::shared_ptr<UseDescriptionSet>> sets;
+    // Picks made off the main thread, where the engine's source is not to be touched, come from
+    // a source seeded from the run's seed: one seed replays the same lines.
+    std::optional<std::mt19937> offMainRandom;
 };
 
 // The catalogue lives for the process; a run's end empties it.
@@ -41,6 +47,7 @@ void Clear(Catalogue& c) {
     c.exists = false;
     c.order.clear();
     c.sets.clear();
+    c.offMainRandom.reset();
 }
 
 struct ResetAtRunEnd {
@@ -273,8 +280,14 @@ SpeakPartPtr UseDescriptionSet::GetRandomScript(const std::vector<SpeakPartPtr>&
     if (OnMainThread()) {
         index = Engine().Random().Range(0, size);
     } else {
-        std::mt19937 generator{std::random_device{}()};
-        index = std::uniform_int_distribution<int>(0, size - 1)(generator);
+        Catalogue& c = TheCatalogue();
+        std::lock_guard lock(c.mutex);
+        if (!c.offMainRandom) {
+            const std::uint32_t runSeed = Runtime::Exists() ? Engine().Random().SeedUsed() : 0;
+            std::seed_seq seed{runSeed, kOffMainStream};
+            c.offMainRandom.emplace(seed);
+        }
+        index = std::uniform_int_distribution<int>(0, size - 1)(*c.offMainRandom);
     }
     return candidates[static_cast<std::size_t>(index)];
 }
