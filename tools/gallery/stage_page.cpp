@@ -111,6 +111,7 @@ int RenderStagePage(desktop::Host& host, const fs::path& output) {
         device.preferences = &preferences;
     }
     int written = 0;
+    std::string firstCharacter;
     for (const fs::path& file : CostumeBundles(shipped.parent_path() / "server")) {
         const std::string bundle = file.filename().string();
         const std::string character = bundle.substr(0, bundle.find('_'));
@@ -178,6 +179,17 @@ int RenderStagePage(desktop::Host& host, const fs::path& output) {
             std::fprintf(stderr, "lark-gallery: cannot write %s\n", picture.c_str());
         }
         runtime.reset();
+        if (firstCharacter.empty()) {
+            firstCharacter = character;
+        }
+    }
+    // The pages after this one show the first character, as a new user has it.
+    if (!firstCharacter.empty()) {
+        auto runtime = app::MakeRuntime(device, 1, shipped);
+        runtime->RegisterScene("Blank", [](Scene&) {});
+        runtime->Start("Blank");
+        content::CharacterAsset::SetCharacter(firstCharacter);
+        runtime->Frame();
     }
     return written;
 }
