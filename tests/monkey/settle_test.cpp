@@ -7,6 +7,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
 
 #include "platform/scene/workers.h"
@@ -106,20 +107,24 @@ TEST_F(Settling, AFullPoolOfSleepingWorkersWithWorkQueuedIsSettled) {
 }
 
 TEST_F(Settling, AWorkerBlockedOutsideTheDeviceClockFailsTheTest) {
-    std::mutex mutex;
-    std::condition_variable released;
-    bool release = false;
-    app.Engine().Workers().Run([&] {
-        std::unique_lock lock(mutex);
-        released.wait(lock, [&] { return release; });
+    // The worker may wake only after the test has returned: what it waits on outlives the test.
+    struct Gate {
+        std::mutex mutex;
+        std::condition_variable released;
+        bool release = false;
+    };
+    auto gate = std::make_shared<Gate>();
+    app.Engine().Workers().Run([gate] {
+        std::unique_lock lock(gate->mutex);
+        gate->released.wait(lock, [&gate] { return gate->release; });
     });
     // One failure, however many frames pass while it is stuck.
     EXPECT_NONFATAL_FAILURE(app.Frames(3), "blocked outside the device clock");
     {
-        std::lock_guard lock(mutex);
-        release = true;
+        std::lock_guard lock(gate->mutex);
+        gate->release = true;
     }
-    released.notify_all();
+    gate->released.notify_all();
     app.Frame();
 }
 
