@@ -9,6 +9,7 @@
 #include "app/assembly.h"
 #include "app/command_line.h"
 #include "app/desktop_services.h"
+#include "platform/core/log.h"
 #include "platform/desktop/host.h"
 #include "platform/desktop/settings_file.h"
 #include "platform/desktop/single_instance.h"
@@ -59,6 +60,8 @@ int main(int argc, char** argv) {
     constexpr bool kDevelopment = false;
 #endif
     desktop::Host host(argc, argv, {settings.dataDir.string(), folders.cache, LARK_VERSION, kDevelopment});
+    // Development builds say where this run reads and writes.
+    log::Info("lark: {}", settings.Describe());
     // The window first: the services, the scenes and the first screen's content are made while the
     // user already sees it.
     host.ShowWindow(line.windowSize, ui::theme::kNight);
@@ -67,6 +70,7 @@ int main(int argc, char** argv) {
     {
         app::DesktopServices services(host.Device(), settings, shipped);
         services.Install(host.Device());
+        host.SetVolumeKeys([&services](int steps) { return services.media.streamVolume.OnVolumeKey(steps); });
         auto runtime = app::MakeRuntime(host.Device(), std::random_device{}(), shipped);
         // The settings file and the command line together: --content-root is already in there.
         app::ConnectSubsystems({settings.contentRoot, settings.speechDataPassword, shipped});
@@ -76,6 +80,7 @@ int main(int argc, char** argv) {
         instance->Listen(*host.Device().messages, [&host] { host.Raise(); });
         runtime->Start(app::kFirstScene);
         status = host.Run(*runtime, line.windowSize);
+        host.SetVolumeKeys({});
         // The listener posts into the host's queue: it stops first.
         instance.reset();
         runtime.reset();

@@ -58,6 +58,7 @@ struct Host::Impl {
     // Made by ShowWindow or Run; gone when Run ends.
     std::unique_ptr<Window> shown;
     std::atomic<Window*> window{nullptr};
+    std::function<bool(int)> volumeKeys;
     int paints = 0;
 };
 
@@ -93,6 +94,10 @@ QSize WindowSize(std::optional<Vec2> windowSize) {
 
 }  // namespace
 
+void Host::SetVolumeKeys(std::function<bool(int)> handler) {
+    impl_->volumeKeys = std::move(handler);
+}
+
 void Host::ShowWindow(std::optional<Vec2> windowSize, Colour blank) {
     if (impl_->shown) {
         return;
@@ -100,6 +105,7 @@ void Host::ShowWindow(std::optional<Vec2> windowSize, Colour blank) {
     impl_->shown =
         std::make_unique<Window>(*pictures_, nullptr, QColor::fromRgbF(blank.r, blank.g, blank.b, blank.a));
     impl_->shown->resize(WindowSize(windowSize));
+    impl_->shown->SetVolumeKeys([this](int steps) { return impl_->volumeKeys && impl_->volumeKeys(steps); });
     impl_->shown->show();
     impl_->window = impl_->shown.get();
     // Sends the window to the display now rather than at the first turn of the event loop.

@@ -6,6 +6,7 @@
 //   RuntimeOptions options{.device = host.Device(), ...};
 //   Runtime runtime(options);
 //   return host.Run(runtime, windowSize);
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -39,6 +40,9 @@ public:
     // Opens the window unless it is shown already and runs frames at the runtime's target rate
     // until it quits or SIGTERM / SIGINT arrive. Returns the exit status.
     int Run(Runtime& runtime, std::optional<Vec2> windowSize);
+    // The window's volume keys go to handler (one step up +1, down -1), which answers whether it
+    // took the key; a key not taken is left to the system.
+    void SetVolumeKeys(std::function<bool(int)> handler);
     // Restores and raises the window; callable from any thread (a second Lark asks for it).
     void Raise();
     // How often the window was painted during the last Run.

@@ -222,6 +222,16 @@ void Window::HandleInputMethod(QInputMethodEvent* event) {
 }
 
 bool Window::event(QEvent* event) {
+    // The volume keys need no runtime: taken only while they are routed (to the alarm stream),
+    // otherwise left to the system.
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_VolumeUp || key == Qt::Key_VolumeDown) {
+            const bool taken = volumeKeys_ && volumeKeys_(key == Qt::Key_VolumeUp ? 1 : -1);
+            event->setAccepted(taken);
+            return taken;
+        }
+    }
     if (runtime_ == nullptr) {
         switch (event->type()) {
             case QEvent::MouseButtonPress:

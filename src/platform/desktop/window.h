@@ -1,7 +1,8 @@
 #pragma once
 // The desktop window: shows the 1080 x 1920 screen scaled and centred at the window's real
 // resolution, and turns the mouse into a finger, the wheel into scrolling (and a pinch), Escape
-// and the mouse's back button into the back key, typed and composed text into text events.
+// and the mouse's back button into the back key, typed and composed text into text events, and
+// hands the volume keys to whoever routes them.
 // Minimising pauses the application; losing focus does not. It paints only when the draw list
 // changed or the window was exposed, into a back buffer that an expose shows again unchanged.
 #include <QElapsedTimer>
@@ -32,6 +33,8 @@ public:
     void Present(const ui::DrawList& list);
     // Told of each press, move, wheel turn and key, after the event is queued.
     void SetInputListener(std::function<void()> listener) { inputListener_ = std::move(listener); }
+    // Given each volume key, one step up (+1) or down (-1); answers whether it took the key.
+    void SetVolumeKeys(std::function<bool(int)> handler) { volumeKeys_ = std::move(handler); }
     qint64 MillisecondsSinceInput() const { return sinceInput_.isValid() ? sinceInput_.elapsed() : kNever; }
     int Paints() const { return paints_; }
     // The screen as the window shows it, at a given size, for screenshots.
@@ -66,6 +69,7 @@ private:
     QRect dirty_;  // what changed since the last paint
     QElapsedTimer sinceInput_;
     std::function<void()> inputListener_;
+    std::function<bool(int)> volumeKeys_;
     int paints_ = 0;
     bool mouseDown_ = false;
     struct KeyRelease {
