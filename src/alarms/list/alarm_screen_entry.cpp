@@ -7,6 +7,7 @@
 #include "alarms/list/alarm_screen_layout.h"
 #include "alarms/permission/overlays_permission_dialog.h"
 #include "content/items/item_catalog.h"
+#include "content/items/open_with_catalogue.h"
 #include "foundation/gallery/open_on_start.h"
 #include "foundation/localization/localization_main.h"
 #include "foundation/widgets/lark_button.h"
@@ -18,29 +19,6 @@ namespace {
 
 constexpr const char* kAlarmScene = "Alarm";
 
-// A gallery page that needs the item catalogue, as the program has it by the time the user opens
-// the alarms: the page opens once the catalogue has come, or after a bounded wait.
-class OpenWithCatalogue final : public Component {
-public:
-    static constexpr int kCatalogueFrames = 30;
-    std::function<void()> open;
-
-protected:
-    void OnStart() override { StartRoutine(Open()); }
-
-private:
-    Routine Open() {
-        co_await NextFrame();
-        for (int frame = 0; frame < kCatalogueFrames && !content::ItemCatalog::singleton().IsCatalogReady();
-             ++frame) {
-            co_await NextFrame();
-        }
-        if (open) {
-            open();
-        }
-    }
-};
-
 SceneBuilder Showing(bool english, std::function<void()> open, bool needsCatalogue = false) {
     return [english, open = std::move(open), needsCatalogue](Scene& scene) {
         foundation::LocalizationMain::SetCurrentLanguage(english ? foundation::LanguageType::English
@@ -51,7 +29,7 @@ SceneBuilder Showing(bool english, std::function<void()> open, bool needsCatalog
         }
         BuildAlarmScene(scene);
         if (needsCatalogue) {
-            scene.CreateObject("GalleryOpener").AddComponent<OpenWithCatalogue>().open = open;
+            scene.CreateObject("GalleryOpener").AddComponent<content::OpenWithCatalogue>().open = open;
         } else {
             foundation::OpenOnceStarted(scene, open);
         }

@@ -8,6 +8,7 @@
 #include "closet/closet/selection.h"
 #include "content/dialogs/download_dialogs.h"
 #include "content/items/item_catalog.h"
+#include "content/items/open_with_catalogue.h"
 #include "foundation/commands/app_interface.h"
 #include "foundation/debug/debug.h"
 #include "foundation/localization/localization_main.h"
@@ -21,29 +22,6 @@
 namespace lark::closet::wardrobe {
 
 namespace {
-
-// A gallery page: the closet with one of its panels open over sample items.
-class GalleryPanel : public Component {
-public:
-    static constexpr int kCatalogueFrames = 30;
-    std::function<void()> open;
-
-protected:
-    void OnStart() override { StartRoutine(Open()); }
-
-private:
-    Routine Open() {
-        co_await NextFrame();
-        // The tiles come from the item catalogue, which the first page of a run still awaits.
-        for (int frame = 0; frame < kCatalogueFrames && !content::ItemCatalog::singleton().IsCatalogReady();
-             ++frame) {
-            co_await NextFrame();
-        }
-        if (open) {
-            open();
-        }
-    }
-};
 
 template <class T>
 std::shared_ptr<T> Sample(content::ItemMaster::ItemType type, std::string id, std::string character,
@@ -101,7 +79,7 @@ SceneBuilder ClosetPage(bool english, std::function<void(ClosetManager&)> open) 
         ClosetManager& manager = BuildCloset(canvas);
         manager.isTeleportedFromOtherScene = true;
         Ref<ClosetManager> ref(&manager);
-        auto& page = canvas.AddComponent<GalleryPanel>();
+        auto& page = canvas.AddComponent<content::OpenWithCatalogue>();
         page.open = [ref, open] {
             if (ref) {
                 open(*ref);
