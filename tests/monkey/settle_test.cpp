@@ -9,6 +9,8 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <stop_token>
+#include <thread>
 
 #include "platform/scene/workers.h"
 #include "support/driver.h"
@@ -62,10 +64,13 @@ TEST(SettleWatch, JudgesByTheProcessorTimeTheWorkersUseNotByTheWallClock) {
 TEST(SettleWatch, ReadsTheProcessorTimeOfTheThreadsStartedSinceALook) {
     constexpr auto kSpun = 50ms;
     constexpr int kLooks = 3000;
+    // A first thread makes whatever the runtime starts along with it (TSan's own thread), so that the
+    // spinner is the only thread that comes after the look.
+    std::thread([] {}).join();
     const auto before = ThreadIds();
-    std::atomic<bool> stop{false};
-    std::jthread spinner([&] {
-        while (!stop.load()) {
+    // Stopped by its owner however the test ends, so a failed assertion cannot leave it spinning.
+    std::jthread spinner([](const std::stop_token& stop) {
+        while (!stop.stop_requested()) {
         }
     });
     const auto added = NewThreads(before, ThreadIds());
@@ -74,7 +79,7 @@ TEST(SettleWatch, ReadsTheProcessorTimeOfTheThreadsStartedSinceALook) {
         std::this_thread::sleep_for(10ms);
     }
     EXPECT_GE(ProcessorTime(added), kSpun);
-    stop = true;
+    spinner.request_stop();
     spinner.join();
     EXPECT_EQ(ProcessorTime(added), 0ns) << "an ended thread counts nothing";
 }
