@@ -3,6 +3,7 @@
 // stand-ins for the home and ringing screens. The clock is Tokyo's, set in local time.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -86,11 +87,13 @@ protected:
 
     static constexpr std::chrono::hours kTokyo{9};
 
-    // Each test its own folder, since tests run side by side.
+    // Each test its own folder, since tests run side by side; one level, so that removing it
+    // leaves nothing (a parameterised test's name holds a slash).
     static std::filesystem::path MakeFolder() {
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '-');
         return std::filesystem::temp_directory_path() /
-               ("lark-alarms-" + std::to_string(std::random_device{}()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+               ("lark-alarms-" + std::to_string(std::random_device{}()) + "-" + name);
     }
 
     std::filesystem::path folder = MakeFolder();

@@ -1,6 +1,7 @@
 #include "content_fixture.h"
 
 #include <unistd.h>
+#include <algorithm>
 #include <atomic>
 #include <fstream>
 
@@ -10,9 +11,11 @@ namespace lark::content::testing {
 
 fs::path MakeTestFolder() {
     static std::atomic<int> counter{0};
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    // One level, so that removing it leaves nothing (a parameterised test's name holds a slash).
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(name.begin(), name.end(), '/', '-');
     const fs::path folder = fs::temp_directory_path() / ("lark-content-" + std::to_string(getpid()) + "-" +
-                                                         std::to_string(counter++) + "-" + info->name());
+                                                         std::to_string(counter++) + "-" + name);
     fs::remove_all(folder);
     fs::create_directories(folder);
     return folder;
