@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/desktop/audio_sdl.h"
 #include "platform/desktop/system_clock.h"
 #include "platform/device/audio.h"
 #include "platform/device/clock.h"
@@ -97,16 +98,21 @@ class SdlDriver {
 public:
     explicit SdlDriver(const std::string& driver, const std::filesystem::path& outFile = {},
                        const std::filesystem::path& inFile = {}) {
-        setenv("SDL_AUDIODRIVER", driver.c_str(), 1);
-        if (!outFile.empty())
-            setenv("SDL_DISKAUDIOFILE", outFile.c_str(), 1);
-        if (!inFile.empty())
-            setenv("SDL_DISKAUDIOFILEIN", inFile.c_str(), 1);
+        // A sound thread may be starting SDL's audio, which reads these, at this moment.
+        desktop::SdlAudioUse::Locked([&] {
+            setenv("SDL_AUDIODRIVER", driver.c_str(), 1);
+            if (!outFile.empty())
+                setenv("SDL_DISKAUDIOFILE", outFile.c_str(), 1);
+            if (!inFile.empty())
+                setenv("SDL_DISKAUDIOFILEIN", inFile.c_str(), 1);
+        });
     }
     ~SdlDriver() {
-        unsetenv("SDL_AUDIODRIVER");
-        unsetenv("SDL_DISKAUDIOFILE");
-        unsetenv("SDL_DISKAUDIOFILEIN");
+        desktop::SdlAudioUse::Locked([] {
+            unsetenv("SDL_AUDIODRIVER");
+            unsetenv("SDL_DISKAUDIOFILE");
+            unsetenv("SDL_DISKAUDIOFILEIN");
+        });
     }
 };
 

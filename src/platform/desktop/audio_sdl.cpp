@@ -137,6 +137,11 @@ void SdlAudioUse::ForgetThread() {
     SDL_TLSCleanup();
 }
 
+void SdlAudioUse::Locked(const std::function<void()>& action) {
+    std::lock_guard lock(subsystemMutex);
+    action();
+}
+
 device::AudioClip DecodeWav(std::span<const std::uint8_t> file, std::string name) {
     const std::vector<std::uint8_t> bytes = WithSizesThatFit(file);
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));

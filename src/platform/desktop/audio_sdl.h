@@ -2,6 +2,7 @@
 // SDL's audio subsystem, shared by sound out and the microphones, and WAV decoding.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <span>
 
 #include "platform/device/audio.h"
@@ -29,6 +30,9 @@ public:
     // SDL keeps per-thread state (its error text) for threads it did not make; a worker of ours
     // that has called SDL gives it back with this before it ends.
     static void ForgetThread();
+    // Runs action while none of our calls that start SDL's audio is under way: for changing the
+    // environment that such a start reads (a test choosing SDL's driver).
+    static void Locked(const std::function<void()>& action);
 };
 
 // Decodes a RIFF WAVE file (PCM of 8 to 32 bits, float, ADPCM, mu-law, A-law). Throws NativeError.
