@@ -62,7 +62,7 @@ TEST_F(Dialogs, TheContentQuestionCountsWholeMinutesOnlyPastSixtySeconds) {
     Language(1);
     DownloadAssetBundleDialog& dialog = DownloadAssetBundleDialog::CreateInstance(0);
     dialog.SetDialogTextToUpdateData();
-    EXPECT_EQ(dialog.DialogText(), "There is new application data.\nWould you like to download it？");
+    EXPECT_EQ(dialog.DialogText(), "There is new application data.\nWould ou like to download it？");
 }
 
 TEST_F(Dialogs, TheContentQuestionRunsExactlyOneActionHoweverItCloses) {

@@ -269,6 +269,10 @@ TEST_F(Widgets, StreamVolumesAreKeptAndFailuresGiveDefaults) {
     EXPECT_EQ(VolumeManager::LoadCurrentVolumeFloat(StreamType::STREAM_MUSIC), 0.0f);
     device.preferences.SetInt("VOLUME_DATA_STREAM_MUSIC", 40);
     EXPECT_EQ(VolumeManager::LoadCurrentVolumeFloat(StreamType::STREAM_MUSIC), 1.0f);
+
+    // The handle is the device's service.
+    EXPECT_FALSE(VolumeManager::isVolumeManagerNull());
+    EXPECT_EQ(VolumeManager::VolumeManagerJ(), app->Engine().Device().streamVolume);
 }
 
 // Two dialogs and a loading notice over an empty screen.

@@ -240,7 +240,7 @@ void DownloadAssetBundleDialog::SetDialogTextToNotDownload() {
 
 void DownloadAssetBundleDialog::SetDialogTextToUpdateData() {
     if (dialogText) {
-        dialogText->text = English() ? "There is new application data.\nWould you like to download it？"
+        dialogText->text = English() ? "There is new application data.\nWould ou like to download it？"
                                      : "アプリの新しいデータがあります\nダウンロードしますか？";
     }
 }

@@ -5,6 +5,7 @@
 #include "content/items/item_catalog.h"
 #include "foundation/navigation/back_button.h"
 #include "foundation/save_data/reachability.h"
+#include "foundation/sound/sound_controller.h"
 #include "foundation/widgets/lark_button.h"
 #include "platform/core/per_run.h"
 #include "platform/scene/runtime.h"
@@ -40,6 +41,12 @@ T& MakeNotice(const char* objectName, const char* japanese, const char* english,
     }
     root.SetActive(false);
     return dialog;
+}
+
+void PlayBackSound() {
+    if (foundation::SoundController* sound = foundation::SoundController::instance()) {
+        sound->PlaySE(foundation::SE::BUTTON_BACK);
+    }
 }
 
 void SetBlocks(bool touches, bool backKey) {
@@ -98,6 +105,7 @@ void ErrorItemInformationInitialize::Open(std::function<void()> onClick) {
     ContentDialog::Open();
 }
 void ErrorItemInformationInitialize::OnClickCLose() {
+    PlayBackSound();
     clickEvent.Raise();
     Close();
 }
@@ -126,6 +134,7 @@ void Home_ErrorNoAccessToItemMenu::OnClick_Close() {
     if (onClickClose_) {
         onClickClose_();
     }
+    PlayBackSound();
     Close();
 }
 
@@ -172,6 +181,8 @@ Routine WaitForCatalog(std::function<void(bool)> onResult, bool blockInput) {
     while (true) {
         ItemCatalog* catalog = ItemCatalog::Existing();
         if (catalog && catalog->IsCatalogReady()) {
+            // Closed here rather than left to the closet's scene load: the tutorial's wait loads
+            // no scene, and the dialog would stay over it.
             if (loadingShown) {
                 ItemInformationLoading::Instance().Close();
             }

@@ -14,10 +14,10 @@
 namespace lark::foundation::VolumeManager {
 namespace {
 
+// The guards' own two lines tell of a missing service.
 device::StreamVolume& Streams() {
     device::StreamVolume* streams = Engine().Device().streamVolume;
     if (streams == nullptr) {
-        Debug::Log("VolumeManager is null");
         throw std::runtime_error("VolumeManager is null");
     }
     return *streams;
@@ -52,6 +52,18 @@ std::string Key(StreamType type) {
 }
 
 }  // namespace
+
+device::StreamVolume* VolumeManagerJ() {
+    device::StreamVolume* streams = Engine().Device().streamVolume;
+    if (streams == nullptr) {
+        Debug::Log("VolumeManager is null");
+    }
+    return streams;
+}
+
+bool isVolumeManagerNull() {
+    return VolumeManagerJ() == nullptr;
+}
 
 std::string MemberName(StreamType streamType) {
     switch (streamType) {

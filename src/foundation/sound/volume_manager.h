@@ -4,6 +4,10 @@
 // later. Every failure of the device is logged and gives a default.
 #include <string>
 
+namespace lark::device {
+class StreamVolume;
+}
+
 namespace lark::foundation {
 
 enum class StreamType : int {
@@ -30,6 +34,10 @@ int LoadCurrentVolumeInt(StreamType streamType);
 // The kept index as a fraction of the maximum; nothing usable when the maximum is unknown.
 float LoadCurrentVolumeFloat(StreamType streamType);
 std::string MemberName(StreamType streamType);
+// The device's stream volumes; absent, with the log "VolumeManager is null", when it has none.
+device::StreamVolume* VolumeManagerJ();
+// True, with the same log, when the device has no stream volumes.
+bool isVolumeManagerNull();
 
 }  // namespace VolumeManager
 }  // namespace lark::foundation
