@@ -198,13 +198,18 @@ TEST_F(NewsList, OpeningARowMarksItReadAndAnItemThatDoesNotParseStaysUnread) {
     Start();
     OpenPanel();
     int clicked = 0;
-    NoticeHeader::OnHeaderClicked->Subscribe([&] { ++clicked; });
+    std::string openedTitle;
+    NoticeHeader::OnHeaderClicked->Subscribe([&](const NewsContents& item) {
+        ++clicked;
+        openedTitle = item.title;
+    });
     app->Tap(std::string(kPanelRows) + kCloset);
     ASSERT_TRUE(app->RunUntil([&] { return PanelPage().IsOpen(); }, 20));
     EXPECT_EQ(PanelPage().headText->text, "新しい背景「夜明けの草原」");
     EXPECT_EQ(device.preferences.GetInt(std::string("NEWS_UNREAD") + kCloset), 1);
     EXPECT_FALSE(PanelRows().Row(2)->newImage->ActiveSelf());
     EXPECT_EQ(clicked, 1);
+    EXPECT_EQ(openedTitle, PanelPage().headText->text) << "raised with the item opened";
     EXPECT_EQ(State(), NewsYomiage::NewsYomiageState::None);
     EXPECT_FALSE(PanelRows().contentsParent->ActiveInHierarchy() &&
                  Panel().Object().Find("Header")->ActiveSelf());  // the panel's header hides under the page

@@ -113,7 +113,7 @@ Routine NoticeHeader::TryOpenContentTask() {
     }
     NewsContentsList::MarkRead(fileName);
     Reflesh();
-    OnHeaderClicked->Raise();
+    OnHeaderClicked->Raise(*item);
 }
 
 }  // namespace lark::settings

@@ -21,8 +21,8 @@ class NoticeContents;
 
 class NoticeHeader : public Component {
 public:
-    // A news item was opened from a row.
-    static inline PerRun<Event<>> OnHeaderClicked{};
+    // A news item was opened from a row: raised with the item.
+    static inline PerRun<Event<const NewsContents&>> OnHeaderClicked{};
     // The row's colour in the unread-news dialog.
     static constexpr Colour dialogColor{0.2392157f, 0.2352941f, 0.3843137f, 0.8f};
 

@@ -38,8 +38,10 @@ void Home_ExclamationMark::OnCreate() {
         Guarded(self, &Home_ExclamationMark::ItemCheck));
     newsSaved = settings::NewsContentsList::OnNewsContentListJsonSaved->Subscribe(
         Guarded(self, &Home_ExclamationMark::NewsCheck));
-    newsOpened =
-        settings::NoticeHeader::OnHeaderClicked->Subscribe(Guarded(self, &Home_ExclamationMark::NewsCheck));
+    newsOpened = settings::NoticeHeader::OnHeaderClicked->Subscribe(
+        [check = Guarded(self, &Home_ExclamationMark::NewsCheck)](const settings::NewsContents&) {
+            check();
+        });
     charactersSaved = content::CharacterAssetList::OnCharacterAssetListJsonSaved().Subscribe(
         Guarded(self, &Home_ExclamationMark::CharacterCheck));
 }
