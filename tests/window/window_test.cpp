@@ -116,10 +116,17 @@ TEST(Window, AClickAndTypedJapaneseTextArrive) {
         Shell("xdotool windowfocus --sync " + id + " 2>/dev/null");
         Shell("xdotool mousemove --window " + id + " " + std::to_string(kWidth / 2) + " " +
               std::to_string(kHeight / 2) + " click 1");
+        // A key read only after xdotool has handed it back types nothing: that character is typed
+        // again, a few times at most.
+        constexpr int kTries = 4;
+        constexpr int kLooksPerTry = 100;
         for (std::size_t typed = 0; typed < japanese.size(); typed += kCharacterBytes) {
-            Shell("xdotool type --window " + id + " '" + japanese.substr(typed, kCharacterBytes) + "'");
-            for (int k = 0; k < 600 && probe->typedBytes < typed + kCharacterBytes; ++k) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            for (int attempt = 0; attempt < kTries && probe->typedBytes < typed + kCharacterBytes;
+                 ++attempt) {
+                Shell("xdotool type --window " + id + " '" + japanese.substr(typed, kCharacterBytes) + "'");
+                for (int k = 0; k < kLooksPerTry && probe->typedBytes < typed + kCharacterBytes; ++k) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                }
             }
         }
         // Escape held past the keyboard's repeat delay.
