@@ -7,13 +7,6 @@
 
 namespace lark::settings {
 
-// An interface sound; silent where no sound controller runs (the gallery, a screen of its own).
-inline void PlaySound(foundation::SE se) {
-    if (auto* sound = foundation::SoundController::instance()) {
-        sound->PlaySE(se);
-    }
-}
-
 // Runs an action once the scene has started, so that the screens it builds have made themselves.
 class AfterStart final : public Component {
 public:

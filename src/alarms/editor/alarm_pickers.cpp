@@ -1,9 +1,9 @@
 #include "alarms/editor/alarm_pickers.h"
 
 #include "alarms/editor/alarm_settings.h"
-#include "alarms/editor/alarm_sound.h"
 #include "foundation/navigation/back_button.h"
 #include "foundation/save_data/language_setting.h"
+#include "foundation/sound/sound_controller.h"
 #include "foundation/widgets/number_scroller.h"
 #include "platform/core/text.h"
 #include "platform/scene/runtime.h"
@@ -113,7 +113,7 @@ bool Alarm_Repeater::IsOpen() const {
 }
 
 void Alarm_Repeater::OpenPanel() {
-    PlayAlarmSE(SE::BUTTON_OK);
+    foundation::PlaySoundEffect(SE::BUTTON_OK);
     if (panel) {
         panel->Object().SetActive(true);
     }
@@ -124,7 +124,7 @@ void Alarm_Repeater::OpenPanel() {
 }
 
 void Alarm_Repeater::ClosePanel() {
-    PlayAlarmSE(SE::BUTTON_BACK);
+    foundation::PlaySoundEffect(SE::BUTTON_BACK);
     if (panel) {
         panel->Object().SetActive(false);
     }
@@ -146,7 +146,7 @@ void Alarm_SnoozeInput::Activate() {
 }
 
 void Alarm_SnoozeInput::OnClick_OK() {
-    PlayAlarmSE(SE::BUTTON_OK);
+    foundation::PlaySoundEffect(SE::BUTTON_OK);
     if (snoozeScroller) {
         snoozeTime = snoozeScroller->value();
     }
@@ -158,7 +158,7 @@ void Alarm_SnoozeInput::OnClick_OK() {
 }
 
 void Alarm_SnoozeInput::OnClick_Cancel() {
-    PlayAlarmSE(SE::BUTTON_BACK);
+    foundation::PlaySoundEffect(SE::BUTTON_BACK);
     if (snoozeScroller) {
         snoozeScroller->SetValueToDefault();
     }

@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include "alarms/editor/alarm_pickers.h"
-#include "alarms/editor/alarm_sound.h"
 #include "alarms/editor/alarm_voice_selection.h"
 #include "alarms/list/alarm_list.h"
 #include "alarms/permission/overlays_permission_dialog.h"
@@ -14,6 +13,7 @@
 #include "foundation/debug/debug.h"
 #include "foundation/localization/localization_main.h"
 #include "foundation/navigation/back_button.h"
+#include "foundation/sound/sound_controller.h"
 #include "foundation/widgets/number_scroller.h"
 #include "platform/device/clock.h"
 #include "platform/device/time_zone.h"
@@ -307,27 +307,27 @@ void Alarm_Settings::OpenVoiceSelection(int slot) {
 }
 
 void Alarm_Settings::OnClick_Alarm1() {
-    PlayAlarmSE(SE::BUTTON_OK);
+    foundation::PlaySoundEffect(SE::BUTTON_OK);
     OpenVoiceSelection(1);
 }
 void Alarm_Settings::OnClick_Alarm2() {
-    PlayAlarmSE(SE::BUTTON_OK);
+    foundation::PlaySoundEffect(SE::BUTTON_OK);
     OpenVoiceSelection(2);
 }
 void Alarm_Settings::OnClick_Alarm3() {
-    PlayAlarmSE(SE::BUTTON_OK);
+    foundation::PlaySoundEffect(SE::BUTTON_OK);
     if (onClickAlarmSlot[0]) {
         onClickAlarmSlot[0]();
     }
 }
 void Alarm_Settings::OnClick_Alarm4() {
-    PlayAlarmSE(SE::BUTTON_OK);
+    foundation::PlaySoundEffect(SE::BUTTON_OK);
     if (onClickAlarmSlot[1]) {
         onClickAlarmSlot[1]();
     }
 }
 void Alarm_Settings::OnClick_Alarm5() {
-    PlayAlarmSE(SE::BUTTON_OK);
+    foundation::PlaySoundEffect(SE::BUTTON_OK);
     if (onClickAlarmSlot[2]) {
         onClickAlarmSlot[2]();
     }
@@ -355,7 +355,7 @@ std::array<bool, 7> Alarm_Settings::RepeatDays() const {
 }
 
 void Alarm_Settings::OnClick_Smooze() {
-    PlayAlarmSE(SE::BUTTON_OK);
+    foundation::PlaySoundEffect(SE::BUTTON_OK);
     if (snoozeInput) {
         snoozeInput->Activate();
         foundation::BackButton::Instance().Push(
@@ -424,7 +424,7 @@ void Alarm_Settings::SaveAlarm() {
             return;
         }
         EditAlarm();
-        PlayAlarmSE(SE::BUTTON_OK);
+        foundation::PlaySoundEffect(SE::BUTTON_OK);
     } else {
         if (Store::CheckHourMinuteEquality(hour, minute, -1)) {
             if (sameAlarmExistError) {
@@ -435,7 +435,7 @@ void Alarm_Settings::SaveAlarm() {
             }
             return;
         }
-        PlayAlarmSE(SE::BUTTON_OK);
+        foundation::PlaySoundEffect(SE::BUTTON_OK);
         AddNewAlarm(true);
     }
     // Every alarm: the one saved may have been the soonest, or be later than another.
@@ -503,7 +503,7 @@ void Alarm_Settings::AddNewAlarm(bool isActive) {
 }
 
 void Alarm_Settings::OnClick_DeleteSelectedAlarmInstance() {
-    PlayAlarmSE(SE::BUTTON_BACK);
+    foundation::PlaySoundEffect(SE::BUTTON_BACK);
     if (!alarmInstance_temp) {
         return;
     }
@@ -518,7 +518,7 @@ void Alarm_Settings::OnClick_DeleteSelectedAlarmInstance() {
 }
 
 void Alarm_Settings::OnClick_Cancel() {
-    PlayAlarmSE(SE::BUTTON_BACK);
+    foundation::PlaySoundEffect(SE::BUTTON_BACK);
     Deactivate();
     // Nothing changed, but rings may have come and gone while the editor was open.
     ScheduleAllAlarms();
@@ -585,7 +585,7 @@ Routine Alarm_Settings::RegisterAllAlarmRoutine() {
 
 void Alarm_ErrorSameAlarmExist::Activate() {
     foundation::BackButton::Instance().Push(LARK_METHOD(this, Alarm_ErrorSameAlarmExist, Deactivate));
-    PlayAlarmSE(SE::ERROR);
+    foundation::PlaySoundEffect(SE::ERROR);
     if (messageObject) {
         messageObject->SetActive(true);
     }
@@ -599,7 +599,7 @@ void Alarm_ErrorSameAlarmExist::Deactivate() {
 }
 
 void Alarm_ErrorSameAlarmExist::OnClick_BackButton() {
-    PlayAlarmSE(SE::BUTTON_BACK);
+    foundation::PlaySoundEffect(SE::BUTTON_BACK);
     Deactivate();
 }
 
@@ -608,7 +608,7 @@ bool Alarm_ErrorSameAlarmExist::IsShown() const {
 }
 
 void Alarm_ErrorOverAlarmExist::Activate() {
-    PlayAlarmSE(SE::ERROR);
+    foundation::PlaySoundEffect(SE::ERROR);
     if (messageObject) {
         messageObject->SetActive(true);
     }
@@ -621,7 +621,7 @@ void Alarm_ErrorOverAlarmExist::Deactivate() {
 }
 
 void Alarm_ErrorOverAlarmExist::OnClick_BackButton() {
-    PlayAlarmSE(SE::BUTTON_BACK);
+    foundation::PlaySoundEffect(SE::BUTTON_BACK);
     Deactivate();
 }
 

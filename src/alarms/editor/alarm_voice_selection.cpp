@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "alarms/editor/alarm_settings.h"
-#include "alarms/editor/alarm_sound.h"
 #include "alarms/list/alarm_list.h"
 #include "alarms/store/alarm_store.h"
 #include "content/dialogs/download_dialogs.h"
@@ -15,6 +14,7 @@
 #include "foundation/localization/localization_main.h"
 #include "foundation/navigation/back_button.h"
 #include "foundation/save_data/reachability.h"
+#include "foundation/sound/sound_controller.h"
 #include "platform/scene/runtime.h"
 #include "voice/lines/bundle_access.h"
 #include "voice/lines/speak_part.h"
@@ -68,7 +68,7 @@ void Alarm_Selection::SetSerifu(std::shared_ptr<content::VoiceSet> voiceSet,
 }
 
 void Alarm_Selection::InvokeEvent() {
-    PlayAlarmSE(SE::BUTTON_OK);
+    foundation::PlaySoundEffect(SE::BUTTON_OK);
     invoker.Raise(voiceSetInstance);
 }
 
@@ -148,7 +148,7 @@ void Alarm_VoiceSetSelection::InstantiateVoiceSetInstanceToScrollView() {
 }
 
 void Alarm_VoiceSetSelection::OnClickSelection(std::shared_ptr<content::VoiceSet> voiceSet) {
-    PlayAlarmSE(SE::BUTTON_OK);
+    foundation::PlaySoundEffect(SE::BUTTON_OK);
     if (!voiceSet) {
         Debug::LogError("Parameter voiceSet is null. This isn't possible. What wrong !?");
         return;
@@ -212,7 +212,7 @@ void Alarm_VoiceSetSelection::SwitchToAlarmVoice() {
 }
 
 void Alarm_VoiceSetSelection::OnClick_BackButton_FromAlarmVoice() {
-    PlayAlarmSE(SE::BUTTON_BACK);
+    foundation::PlaySoundEffect(SE::BUTTON_BACK);
     SwitchToVoiceSet();
     foundation::BackButton::Instance().PoppinParty(
         LARK_METHOD(this, Alarm_VoiceSetSelection, OnClick_BackButton_FromAlarmVoice));
@@ -224,7 +224,7 @@ void Alarm_VoiceSetSelection::OnClick_BackButton_FromAlarmVoice() {
 }
 
 void Alarm_VoiceSetSelection::OnClick_BackButton_FromVoiceSet() {
-    PlayAlarmSE(SE::BUTTON_BACK);
+    foundation::PlaySoundEffect(SE::BUTTON_BACK);
     ClosePanel();
     foundation::BackButton::Instance().PoppinParty(
         LARK_METHOD(this, Alarm_VoiceSetSelection, OnClick_BackButton_FromVoiceSet));
@@ -313,7 +313,7 @@ void Alarm_SerifuInstance::OnClick_SelectThis() {
 }
 
 void Alarm_SerifuInstance::SelectThis() {
-    PlayAlarmSE(SE::BUTTON_OK);
+    foundation::PlaySoundEffect(SE::BUTTON_OK);
     auto* selection = Alarm_VoiceSetSelection::singleton.Get().Get();
     Alarm_Settings::serifuIndex = position;
     if (auto* editor = Alarm_Settings::Singleton()) {

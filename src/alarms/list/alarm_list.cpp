@@ -4,7 +4,6 @@
 
 #include "alarms/editor/alarm_pickers.h"
 #include "alarms/editor/alarm_settings.h"
-#include "alarms/editor/alarm_sound.h"
 #include "alarms/editor/alarm_voice_selection.h"
 #include "alarms/ios/ios_alarm_manager.h"
 #include "alarms/ringing/alarm_receiver.h"
@@ -16,6 +15,7 @@
 #include "foundation/debug/debug.h"
 #include "foundation/navigation/back_button.h"
 #include "foundation/navigation/stack_scene_manager.h"
+#include "foundation/sound/sound_controller.h"
 #include "foundation/widgets/lark_button.h"
 #include "platform/scene/runtime.h"
 #include "stage/menu/menu_manager.h"
@@ -92,7 +92,7 @@ std::optional<char> Alarm_Instance::GetSpriteByChar(const std::string& str) {
 void Alarm_Instance::OnLeverChanged() {
     const bool on = Switch && Switch->value;
     if (on) {
-        PlayAlarmSE(SE::MUTE_DISABLE);
+        foundation::PlaySoundEffect(SE::MUTE_DISABLE);
     }
     ShowLever(on);
     Save();
@@ -110,7 +110,7 @@ void Alarm_Instance::Save() {
 }
 
 void Alarm_Instance::OnClick() {
-    PlayAlarmSE(SE::BUTTON_OK);
+    foundation::PlaySoundEffect(SE::BUTTON_OK);
     Alarm_Settings* editor = alarmSettings.Get();
     if (!editor) {
         return;
@@ -337,7 +337,7 @@ void Alarm_List::ChangeSwitch(bool pause) {
 }
 
 void Alarm_List::OnClick_AddNewAlarm() {
-    PlayAlarmSE(SE::BUTTON_OK);
+    foundation::PlaySoundEffect(SE::BUTTON_OK);
     if (Store::GetAlarmNumber() > static_cast<int>(Store::MAX_ALARM_NUMBER) - 1) {
         if (alarmLimitMessage) {
             alarmLimitMessage->Open();
@@ -351,7 +351,7 @@ void Alarm_List::OnClick_AddNewAlarm() {
 }
 
 void Alarm_List::OnClick_BackButton() {
-    PlayAlarmSE(SE::BUTTON_BACK);
+    foundation::PlaySoundEffect(SE::BUTTON_BACK);
     foundation::StackSceneManager::BackScene();
     auto& back = foundation::BackButton::Instance();
     back.PoppinParty(

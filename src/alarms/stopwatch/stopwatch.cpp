@@ -59,12 +59,6 @@ std::chrono::nanoseconds Monotonic() {
     return Engine().Device().clock->Monotonic();
 }
 
-void PlaySE(SE se) {
-    if (foundation::SoundController* sound = foundation::SoundController::instance()) {
-        sound->PlaySE(se);
-    }
-}
-
 void BlockBackKey(bool block) {
     foundation::BackButton::Instance().isBlockingBackButton = block;
 }
@@ -379,7 +373,7 @@ void StopwatchManager::OnQuit() {
 
 void StopwatchManager::StartStopwatch() {
     Saved::SetIsStopwatchRunning(true);
-    PlaySE(SE::START_STOPWATCH);
+    foundation::PlaySoundEffect(SE::START_STOPWATCH);
     ShowStopButton();
     if (Saved::isStopwatchNotCleared()) {
         StopwatchRunner::Resume();
@@ -390,7 +384,7 @@ void StopwatchManager::StartStopwatch() {
 }
 
 void StopwatchManager::StopStopwatch() {
-    PlaySE(SE::END_STOPWATCH);
+    foundation::PlaySoundEffect(SE::END_STOPWATCH);
     Stopwatch_SpeakParts::PlayStop([] {
         if (StopwatchManager* screen = instance()) {
             screen->DeactivateDialogueBox();
@@ -439,7 +433,7 @@ void StopwatchManager::DeactivateDialogueBox() {
 }
 
 void StopwatchManager::OnClick_Back() {
-    PlaySE(SE::BUTTON_BACK);
+    foundation::PlaySoundEffect(SE::BUTTON_BACK);
     StopwatchRunner::Back();
     foundation::StackSceneManager::BackScene();
 }

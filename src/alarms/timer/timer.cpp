@@ -55,12 +55,6 @@ namespace {
 using foundation::Debug;
 using foundation::SE;
 
-void PlaySE(SE se) {
-    if (foundation::SoundController* sound = foundation::SoundController::instance()) {
-        sound->PlaySE(se);
-    }
-}
-
 void BlockBackKey(bool block) {
     foundation::BackButton::Instance().isBlockingBackButton = block;
 }
@@ -238,7 +232,7 @@ void Timer_Setting::SetScrollerNumber(int hour, int minute, int second) {
 }
 
 void Timer_Setting::OnClick_Cancel() {
-    PlaySE(SE::BUTTON_BACK);
+    foundation::PlaySoundEffect(SE::BUTTON_BACK);
     if (timer) {
         timer->SetActiveUI(true);
     }
@@ -255,7 +249,7 @@ void Timer_Setting::OnClick_OK() {
         }
         return;
     }
-    PlaySE(SE::BUTTON_OK);
+    foundation::PlaySoundEffect(SE::BUTTON_OK);
     scrollValue = chosen;
     Ref<Timer> screen = timer;
     Timer_SpeakParts::PlayTimerStart([screen] {
@@ -360,7 +354,7 @@ void Timer::StartTimer() {
 }
 
 void Timer::OnClick_Stop() {
-    PlaySE(SE::BUTTON_BACK);
+    foundation::PlaySoundEffect(SE::BUTTON_BACK);
     StopTimer();
 }
 
@@ -466,7 +460,7 @@ void Timer::DeactivateDialogueBox() {
 }
 
 void Timer::OnClick_Setting() {
-    PlaySE(SE::BUTTON_OK);
+    foundation::PlaySoundEffect(SE::BUTTON_OK);
     SetActiveUI(false);
     if (timerSetting) {
         timerSetting->OpenPanel();
@@ -478,7 +472,7 @@ void Timer::OnClick_BackButton() {
 }
 
 void Timer::BackToHomeScreen() {
-    PlaySE(SE::BUTTON_BACK);
+    foundation::PlaySoundEffect(SE::BUTTON_BACK);
     Timer_Setting::scrollValue = TimerPreset{};
     foundation::StackSceneManager::BackScene();
 }

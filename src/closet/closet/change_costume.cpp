@@ -36,14 +36,6 @@ using foundation::Debug;
 constexpr const char* kCostumeChangeScene = "コスチューム変更画面";
 constexpr int kClosetBackEntries = 3;
 
-void PlaySound(foundation::SE se, std::function<void()> onFinished = {}) {
-    if (auto* sound = foundation::SoundController::instance()) {
-        sound->PlaySE(se, std::move(onFinished));
-    } else if (onFinished) {
-        onFinished();
-    }
-}
-
 template <class T>
 bool Shown(T* panel) {
     return panel && panel->Object().ActiveInHierarchy();
@@ -256,7 +248,7 @@ void ChangeCostume::ChangeActiveCostume() {
     if (!costume) {
         return;
     }
-    PlaySound(foundation::SE::CLOTH_CHANGE, [] { PlaySpeakPartAfterCostumeChanged(); });
+    foundation::PlaySoundEffect(foundation::SE::CLOTH_CHANGE, [] { PlaySpeakPartAfterCostumeChanged(); });
     const std::string active = stage::Live2DMain::ActiveLive2DCostume();
     if (!active.empty() && active != costume->bundleName &&
         content::AssetBundleManager::IsBundleLoaded(active)) {
@@ -346,7 +338,7 @@ void ChangeCostume::PlaySpeakPartAfterCostumeChanged(const std::string& itemID) 
 }
 
 void ChangeCostume::OnClick_No() {
-    PlaySound(foundation::SE::BUTTON_BACK);
+    foundation::PlaySoundEffect(foundation::SE::BUTTON_BACK);
     busy_ = false;
     if (auto action = overrideBackButtonAction.Get()) {
         overrideBackButtonAction = nullptr;

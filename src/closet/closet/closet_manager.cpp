@@ -27,12 +27,6 @@ using foundation::BackButton;
 using foundation::Debug;
 using Panel = ClosetManager::PanelSwitch;
 
-void PlaySound(foundation::SE se) {
-    if (auto* sound = foundation::SoundController::instance()) {
-        sound->PlaySE(se);
-    }
-}
-
 void SetActive(const Ref<SceneObject>& object, bool active) {
     if (object) {
         object->SetActive(active);
@@ -425,7 +419,7 @@ void ClosetManager::OpenItemDataFromTeleporter(std::shared_ptr<content::ItemData
 }
 
 void ClosetManager::OnClick_HeaderBack() {
-    PlaySound(foundation::SE::BUTTON_BACK);
+    foundation::PlaySoundEffect(foundation::SE::BUTTON_BACK);
     BackButton::Instance().PoppinParty();
     if (auto action = overrideBackButtonAction.Get()) {
         overrideBackButtonAction = nullptr;
@@ -436,12 +430,12 @@ void ClosetManager::OnClick_HeaderBack() {
 }
 
 void ClosetManager::Activate() {
-    PlaySound(foundation::SE::BUTTON_OK);
+    foundation::PlaySoundEffect(foundation::SE::BUTTON_OK);
     SetActive(closetBase, true);
 }
 
 void ClosetManager::Deactivate() {
-    PlaySound(foundation::SE::BUTTON_BACK);
+    foundation::PlaySoundEffect(foundation::SE::BUTTON_BACK);
     SetPanel(Panel::Base);
 }
 
@@ -673,7 +667,7 @@ void Closet_ItemListTab::OnClick() {
     if (!list) {
         return;
     }
-    PlaySound(foundation::SE::BUTTON_OK);
+    foundation::PlaySoundEffect(foundation::SE::BUTTON_OK);
     if (TabType == Closet_ItemTabType::Other) {
         list->ShowPicture(nullptr);
     } else {
@@ -698,7 +692,7 @@ void CompletePanel::Init(const std::string& name, const std::string& description
 }
 
 void CompletePanel::BackToBasePanel() {
-    PlaySound(foundation::SE::BUTTON_BACK);
+    foundation::PlaySoundEffect(foundation::SE::BUTTON_BACK);
     if (auto action = std::exchange(overrideBackButtonAction, nullptr)) {
         action();
     } else {

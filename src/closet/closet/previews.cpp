@@ -38,12 +38,6 @@ constexpr const char* kHaikeiChangeScene = "背景変更画面";
 // How long the character question may stand before the background panel stops waiting on it.
 constexpr double kQuestionCeiling = 600;
 
-void PlaySound(foundation::SE se) {
-    if (auto* sound = foundation::SoundController::instance()) {
-        sound->PlaySE(se);
-    }
-}
-
 void Spin(const Ref<foundation::LoadingAnimation>& spinner, bool on) {
     if (!spinner) {
         return;
@@ -239,7 +233,7 @@ void CostumeDownloadConfirmation::OnClick_ButtonYes_DataDownloadConfirmation() {
         return;
     }
     isDownloadScreen = false;
-    PlaySound(foundation::SE::BUTTON_OK);
+    foundation::PlaySoundEffect(foundation::SE::BUTTON_OK);
     StartRoutine(DownloadLive2DData());
 }
 
@@ -308,7 +302,7 @@ void CostumeDownloadConfirmation::DownloadFinishCallback() {
 void CostumeDownloadConfirmation::OnClick_ButtonNo_DataDownloadConfirmation() {
     isDownloadScreen = false;
     ++opening_;
-    PlaySound(foundation::SE::BUTTON_BACK);
+    foundation::PlaySoundEffect(foundation::SE::BUTTON_BACK);
     if (auto action = overrideBackButtonAction.Get()) {
         overrideBackButtonAction = nullptr;
         action();
@@ -456,7 +450,7 @@ void HaikeiChangeConfirmation::OnClick_ButtonYes_Confirmation() {
     if (auto* manager = ClosetManager::singleton()) {
         manager->RaycastBlock(true);
     }
-    PlaySound(foundation::SE::BUTTON_OK);
+    foundation::PlaySoundEffect(foundation::SE::BUTTON_OK);
     StartRoutine(ChangeHaikeiRoutine());
 }
 
@@ -533,7 +527,7 @@ void HaikeiChangeConfirmation::GoToHomeScreen() {
 }
 
 void HaikeiChangeConfirmation::OnClick_ButtonNo_Confirmation() {
-    PlaySound(foundation::SE::BUTTON_BACK);
+    foundation::PlaySoundEffect(foundation::SE::BUTTON_BACK);
     ++opening_;
     if (auto action = overrideBackButtonAction.Get()) {
         overrideBackButtonAction = nullptr;

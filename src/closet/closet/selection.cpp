@@ -29,12 +29,6 @@ namespace {
 using foundation::BackButton;
 using foundation::Debug;
 
-void PlaySound(foundation::SE se) {
-    if (auto* sound = foundation::SoundController::instance()) {
-        sound->PlaySE(se);
-    }
-}
-
 constexpr const char* kDefaultHaikeiBundle = stage::BackgroundImage::DEFAULT_HAIKEI;
 
 }  // namespace
@@ -104,7 +98,7 @@ void Selection::OpenItem() {
     if (WhereAmI() != ItemClosetWhereAmI::Home) {
         return;
     }
-    PlaySound(foundation::SE::BUTTON_OK);
+    foundation::PlaySoundEffect(foundation::SE::BUTTON_OK);
     if (itemData) {
         itemData->SetIsNew(false);
         if (NewMark) {
@@ -513,7 +507,7 @@ void VoiceSetInformation::DestroyInstantiateSerifu() {
 }
 
 void VoiceSetInformation::OnClick_ButtonNo() {
-    PlaySound(foundation::SE::BUTTON_BACK);
+    foundation::PlaySoundEffect(foundation::SE::BUTTON_BACK);
     StopAllRoutines();
     DestroyInstantiateSerifu();
     if (auto action = overrideBackButtonAction.Get()) {

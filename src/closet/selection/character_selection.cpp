@@ -63,12 +63,6 @@ std::function<void()> OnMainThread(std::function<void()> action) {
     };
 }
 
-void PlaySE(foundation::SE se) {
-    if (foundation::SoundController* sound = foundation::SoundController::instance()) {
-        sound->PlaySE(se);
-    }
-}
-
 void SetModelShown(bool shown) {
     if (stage::Live2DMain::instance.Get()) {
         stage::Live2DMain::SetLive2DModelEnabled(shown);
@@ -327,7 +321,7 @@ void CharacterSelection::OnClick_BackButton() {
     if (!IsAbleToInteract()) {
         return;
     }
-    PlaySE(foundation::SE::BUTTON_BACK);
+    foundation::PlaySoundEffect(foundation::SE::BUTTON_BACK);
     SetModelShown(true);
     Close();
     if (stage::Home_SerifuBox* bubble = stage::Home_SerifuBox::Instance()) {
@@ -355,7 +349,7 @@ void CharacterSelection::OnClick_Kettei() {
     if (!CurrentlySelectedCharacterAsset || !yoroshiidesuka) {
         return;
     }
-    PlaySE(foundation::SE::BUTTON_OK);
+    foundation::PlaySoundEffect(foundation::SE::BUTTON_OK);
     ShowDecideButton(false);
     Ref<CharacterSelection> self(this);
     yoroshiidesuka->onClickNo = [self] {
@@ -710,7 +704,7 @@ void CharacterSelectionTeleporter::CameBack() {
 
 Routine CharacterSelectionTeleporter::GoToCharacterSelection() {
     foundation::Debug::Log("CharacterSelectionTeleporter.GoToCharacterSelection - Started!");
-    PlaySE(foundation::SE::BUTTON_OK);
+    foundation::PlaySoundEffect(foundation::SE::BUTTON_OK);
     CharacterSelection& screen = CharacterSelection::Ensure();
     foundation::BackButton& back = foundation::BackButton::Instance();
     back.Push(LARK_METHOD(&screen, CharacterSelection, OnClick_BackButton));

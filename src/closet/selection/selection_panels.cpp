@@ -27,12 +27,6 @@ bool EnglishMenu() {
     return LanguageSetting::menuHyouji() == static_cast<int>(foundation::MenuHyouji::Eigo);
 }
 
-void PlaySE(foundation::SE se) {
-    if (foundation::SoundController* sound = foundation::SoundController::instance()) {
-        sound->PlaySE(se);
-    }
-}
-
 void RunChain(std::vector<std::function<void()>> chain) {
     for (const auto& action : chain) {
         if (action) {
@@ -107,7 +101,7 @@ void CharacterSelection_Yoroshiidesuka::Dismiss() {
 }
 
 void CharacterSelection_Yoroshiidesuka::OnClick_OK() {
-    PlaySE(foundation::SE::BUTTON_OK);
+    foundation::PlaySoundEffect(foundation::SE::BUTTON_OK);
     if (messageObject) {
         messageObject->SetActive(false);
     }
@@ -118,7 +112,7 @@ void CharacterSelection_Yoroshiidesuka::OnClick_OK() {
 }
 
 void CharacterSelection_Yoroshiidesuka::OnClick_Cancel() {
-    PlaySE(foundation::SE::BUTTON_BACK);
+    foundation::PlaySoundEffect(foundation::SE::BUTTON_BACK);
     Deactivate();
     foundation::BackButton::Instance().PoppinParty(
         LARK_METHOD(this, CharacterSelection_Yoroshiidesuka, OnClick_Cancel));
@@ -161,7 +155,7 @@ void CharacterSelection_DownloadData::Dismiss() {
 }
 
 void CharacterSelection_DownloadData::OnClick_YES() {
-    PlaySE(foundation::SE::BUTTON_OK);
+    foundation::PlaySoundEffect(foundation::SE::BUTTON_OK);
     if (OnClickYES_Action.empty()) {
         Deactivate();
         foundation::BackButton::Instance().ClearStack();
@@ -174,7 +168,7 @@ void CharacterSelection_DownloadData::OnClick_YES() {
 }
 
 void CharacterSelection_DownloadData::OnClick_Cancel() {
-    PlaySE(foundation::SE::BUTTON_BACK);
+    foundation::PlaySoundEffect(foundation::SE::BUTTON_BACK);
     if (OnClickCancel_Action.empty()) {
         Deactivate();
         foundation::BackButton::Instance().ClearStack();
@@ -250,7 +244,7 @@ void CharacterSelection_ChangeCharacterConfirmationMessage::Close() {
 }
 
 void CharacterSelection_ChangeCharacterConfirmationMessage::OnClickYES() {
-    PlaySE(foundation::SE::BUTTON_OK);
+    foundation::PlaySoundEffect(foundation::SE::BUTTON_OK);
     auto action = std::move(onClickYES);
     onClickYES = nullptr;
     Close();
@@ -260,7 +254,7 @@ void CharacterSelection_ChangeCharacterConfirmationMessage::OnClickYES() {
 }
 
 void CharacterSelection_ChangeCharacterConfirmationMessage::OnClickNO() {
-    PlaySE(foundation::SE::BUTTON_BACK);
+    foundation::PlaySoundEffect(foundation::SE::BUTTON_BACK);
     onClickYES = nullptr;
     auto action = std::move(onClickNO);
     onClickNO = nullptr;

@@ -43,12 +43,6 @@ T& MakeNotice(const char* objectName, const char* japanese, const char* english,
     return dialog;
 }
 
-void PlayBackSound() {
-    if (foundation::SoundController* sound = foundation::SoundController::instance()) {
-        sound->PlaySE(foundation::SE::BUTTON_BACK);
-    }
-}
-
 void SetBlocks(bool touches, bool backKey) {
     foundation::RaycastBlocker::Instance().SetRaycastBlock(touches);
     foundation::BackButton::Instance().isBlockingBackButton = backKey;
@@ -105,7 +99,7 @@ void ErrorItemInformationInitialize::Open(std::function<void()> onClick) {
     ContentDialog::Open();
 }
 void ErrorItemInformationInitialize::OnClickCLose() {
-    PlayBackSound();
+    foundation::PlaySoundEffect(foundation::SE::BUTTON_BACK);
     clickEvent.Raise();
     Close();
 }
@@ -134,7 +128,7 @@ void Home_ErrorNoAccessToItemMenu::OnClick_Close() {
     if (onClickClose_) {
         onClickClose_();
     }
-    PlayBackSound();
+    foundation::PlaySoundEffect(foundation::SE::BUTTON_BACK);
     Close();
 }
 

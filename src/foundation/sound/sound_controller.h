@@ -101,6 +101,16 @@ private:
     static inline PerRun<std::function<bool()>> voicePlaying_{};
 };
 
+// An interface sound; silent where no sound controller runs (the gallery, a screen of its own),
+// and then onFinished runs at once.
+inline void PlaySoundEffect(SE se, std::function<void()> onFinished = {}) {
+    if (SoundController* sound = SoundController::instance()) {
+        sound->PlaySE(se, std::move(onFinished));
+    } else if (onFinished) {
+        onFinished();
+    }
+}
+
 // Stops the music when the active scene changes, unless the new scene keeps it.
 class BGMManager final : public Component {
 public:

@@ -28,7 +28,7 @@ constexpr int Value(E value) {
 }  // namespace
 
 void AnalyticsAndSupportHelp::OnClickScreen() {
-    PlaySound(SE::BUTTON_BACK);
+    foundation::PlaySoundEffect(SE::BUTTON_BACK);
     Close();
 }
 
@@ -219,14 +219,14 @@ void LanguageSetting::SceneReLoad() {
 }
 
 void LanguageSetting::OnClick_AnalyticsAndSupportButton() {
-    PlaySound(SE::BUTTON_OK);
+    foundation::PlaySoundEffect(SE::BUTTON_OK);
     if (auto* help = AnalyticsAndSupportHelp::instance()) {
         help->Open();
     }
 }
 
 void LanguageSetting::OnClick_Back() {
-    PlaySound(SE::BUTTON_BACK);
+    foundation::PlaySoundEffect(SE::BUTTON_BACK);
     foundation::StackSceneManager::SceneChange(kHomeScene);
     foundation::BackButton::Instance().PoppinParty();
 }

@@ -174,7 +174,7 @@ void NewsNetWorkError::Open(std::function<void()> onClick) {
 }
 
 void NewsNetWorkError::OnClickCLose() {
-    PlaySound(foundation::SE::BUTTON_BACK);
+    foundation::PlaySoundEffect(foundation::SE::BUTTON_BACK);
     clickEvent.Raise();
     Close();
 }

@@ -76,7 +76,7 @@ Routine NewsDialog::FillRows(std::vector<std::string> list) {
 }
 
 void NewsDialog::OnClickOkButton() {
-    PlaySound(foundation::SE::BUTTON_BACK);
+    foundation::PlaySoundEffect(foundation::SE::BUTTON_BACK);
     Close();
 }
 

@@ -210,7 +210,7 @@ void NoticeContents::LinkTextAlignment(ui::Text& text, const std::string& value)
 }
 
 void NoticeContents::Close() {
-    PlaySound(foundation::SE::BUTTON_BACK);
+    foundation::PlaySoundEffect(foundation::SE::BUTTON_BACK);
     SilentClose();
     StopLine();
     StopReading();

@@ -62,7 +62,7 @@ void NoticeHeader::TryOpenContent() {
     if (waiting_) {
         return;
     }
-    PlaySound(foundation::SE::BUTTON_OK);
+    foundation::PlaySoundEffect(foundation::SE::BUTTON_OK);
     StartRoutine(TryOpenContentTask());
 }
 

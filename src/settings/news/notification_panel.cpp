@@ -94,7 +94,7 @@ void NotificationPanel::OnConnectFailed() {
 
 void NotificationPanel::HideNow(bool play) {
     if (play) {
-        PlaySound(foundation::SE::BUTTON_BACK);
+        foundation::PlaySoundEffect(foundation::SE::BUTTON_BACK);
     }
     Object().SetActive(false);
     stage::ZoomDrag::isAbleToZoom = true;

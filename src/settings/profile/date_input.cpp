@@ -38,7 +38,7 @@ void DateInput::Activate(int y, int m, int d) {
 
 void DateInput::Activate() {
     Open(Profile::Birthday_Year(), Profile::Birthday_Month(), Profile::Birthday_Day());
-    PlaySound(SE::BUTTON_OK);
+    foundation::PlaySoundEffect(SE::BUTTON_OK);
 }
 
 void DateInput::Open(int y, int m, int d) {
@@ -131,7 +131,7 @@ void DateInput::OnMonthChanged() {
 }
 
 void DateInput::OnClick_OK() {
-    PlaySound(SE::BUTTON_OK);
+    foundation::PlaySoundEffect(SE::BUTTON_OK);
     if (UserSetting* profile = UserSetting::singleton()) {
         profile->SetBirthdayOnValueChanged();
     }
@@ -140,7 +140,7 @@ void DateInput::OnClick_OK() {
 }
 
 void DateInput::OnClick_Cancel() {
-    PlaySound(SE::BUTTON_BACK);
+    foundation::PlaySoundEffect(SE::BUTTON_BACK);
     Deactivate();
     foundation::BackButton::Instance().PoppinParty(LARK_METHOD(this, DateInput, OnClick_Cancel));
 }

@@ -98,7 +98,7 @@ void Yobikata::SetActive(bool value) {
 }
 
 void Yobikata::OnClick() {
-    PlaySound(SE::BUTTON_OK);
+    foundation::PlaySoundEffect(SE::BUTTON_OK);
     if (userSetting_ChangeYobikata) {
         for (Yobikata* button : {userSetting_ChangeYobikata->San(), userSetting_ChangeYobikata->Kun(),
                                  userSetting_ChangeYobikata->Sama(), userSetting_ChangeYobikata->Chan(),
@@ -135,7 +135,7 @@ std::string UserSetting_ChangeYobikata::text_nashi() const {
 void UserSetting_ChangeYobikata::OpenYobikataMenu(const std::string& name) {
     userName = name;
     Activate();
-    PlaySound(SE::BUTTON_OK);
+    foundation::PlaySoundEffect(SE::BUTTON_OK);
     foundation::BackButton::Instance().Push(LARK_METHOD(this, UserSetting_ChangeYobikata, OnClick_Back));
 }
 
@@ -197,7 +197,7 @@ void UserSetting_ChangeYobikata::OnClick_Suffix() {
     } catch (const std::exception& error) {
         Debug::LogWarning(std::string("UserSetting_ChangeYobikata.OnClick_Suffix - ") + error.what());
     }
-    PlaySound(SE::BUTTON_OK);
+    foundation::PlaySoundEffect(SE::BUTTON_OK);
     Deactivate();
     foundation::BackButton::Instance().PoppinParty(
         LARK_METHOD(this, UserSetting_ChangeYobikata, OnClick_Back));
@@ -205,7 +205,7 @@ void UserSetting_ChangeYobikata::OnClick_Suffix() {
 
 void UserSetting_ChangeYobikata::OnClick_Back() {
     Deactivate();
-    PlaySound(SE::BUTTON_BACK);
+    foundation::PlaySoundEffect(SE::BUTTON_BACK);
     foundation::BackButton::Instance().PoppinParty(
         LARK_METHOD(this, UserSetting_ChangeYobikata, OnClick_Back));
 }
@@ -379,7 +379,7 @@ void ChangeAccentMenu::OnClick_Kakutei() {
         }
     }
     AccentIndex = accent;
-    PlaySound(SE::BUTTON_OK);
+    foundation::PlaySoundEffect(SE::BUTTON_OK);
     if (UserSetting* profile = UserSetting::singleton()) {
         profile->AccentIndex = AccentIndex;
     }
@@ -395,7 +395,7 @@ void ChangeAccentMenu::OnClick_Kakutei() {
 }
 
 void ChangeAccentMenu::OnClick_ShiteiNashi() {
-    PlaySound(SE::BUTTON_BACK);
+    foundation::PlaySoundEffect(SE::BUTTON_BACK);
     for (const Ref<ChangeAccentChar>& tile : userName) {
         if (tile) {
             tile->isAccentON = false;
@@ -406,7 +406,7 @@ void ChangeAccentMenu::OnClick_ShiteiNashi() {
 }
 
 void ChangeAccentMenu::OnClick_Cancel() {
-    PlaySound(SE::BUTTON_BACK);
+    foundation::PlaySoundEffect(SE::BUTTON_BACK);
     if (panel) {
         panel->SetActive(false);
     }

@@ -52,27 +52,27 @@ bool HasPresenter() {
 }  // namespace
 
 void ErrorNameIsEmpty::OnClickScreen() {
-    PlaySound(SE::BUTTON_BACK);
+    foundation::PlaySoundEffect(SE::BUTTON_BACK);
     Close();
 }
 
 void ErrorHiraganaKatakana::OnClickScreen() {
-    PlaySound(SE::BUTTON_BACK);
+    foundation::PlaySoundEffect(SE::BUTTON_BACK);
     Close();
 }
 
 void ErrorNumberIsNotAllowed::OnClickClose() {
-    PlaySound(SE::BUTTON_BACK);
+    foundation::PlaySoundEffect(SE::BUTTON_BACK);
     Close();
 }
 
 void ErrorNGWord::OnClickClose() {
-    PlaySound(SE::BUTTON_BACK);
+    foundation::PlaySoundEffect(SE::BUTTON_BACK);
     Close();
 }
 
 void UserSettingsHelpDialog::OnClickClose() {
-    PlaySound(SE::BUTTON_BACK);
+    foundation::PlaySoundEffect(SE::BUTTON_BACK);
     Close();
 }
 
@@ -80,14 +80,14 @@ void LetUserDecideWhetherToInsertUserInformationOrNotMessage::OnClickYes() {
     if (onClickYes) {
         onClickYes();
     }
-    PlaySound(SE::BUTTON_OK);
+    foundation::PlaySoundEffect(SE::BUTTON_OK);
 }
 
 void LetUserDecideWhetherToInsertUserInformationOrNotMessage::OnClickNo() {
     if (onClickNo) {
         onClickNo();
     }
-    PlaySound(SE::BUTTON_BACK);
+    foundation::PlaySoundEffect(SE::BUTTON_BACK);
 }
 
 void UserConfigManager::OnClick_Back() {
@@ -402,7 +402,7 @@ void UserSetting::OnClick_ChangeYobikata() {
 }
 
 void UserSetting::OnClick_ChangeAccent() {
-    PlaySound(SE::BUTTON_OK);
+    foundation::PlaySoundEffect(SE::BUTTON_OK);
     const std::string name = FieldText();
     if (!CheckIfUserNameIsValid(name)) {
         return;
@@ -465,7 +465,7 @@ void UserSetting::PlayTestName(const std::string& name) {
 }
 
 void UserSetting::OnClick_HelpButton() {
-    PlaySound(SE::BUTTON_OK);
+    foundation::PlaySoundEffect(SE::BUTTON_OK);
     if (auto* help = UserSettingsHelpDialog::instance()) {
         help->Open();
     }
@@ -490,7 +490,7 @@ void UserSetting::OnClick_OK() {
     if (!CheckIfUserNameIsValid(name)) {
         return;
     }
-    PlaySound(SE::BUTTON_OK);
+    foundation::PlaySoundEffect(SE::BUTTON_OK);
     SaveOverwrite();
     if (isFirstTimeInitialization) {
         if (*firstRunConfirmed_) {
@@ -515,7 +515,7 @@ void UserSetting::OnClick_BackButton() {
     if (auto* bubble = stage::Home_SerifuBox::Instance()) {
         bubble->CharaSelectFromSerifBox();
     }
-    PlaySound(SE::BUTTON_BACK);
+    foundation::PlaySoundEffect(SE::BUTTON_BACK);
     if (changeYobikata) {
         changeYobikata->suffix.clear();
     }
